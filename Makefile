@@ -1,0 +1,50 @@
+# Quibex: the two commands a new user needs are `make run` and `make test`.
+.PHONY: all deps native win64 win32 test test-native test-wine run bench soak clean
+
+JOBS ?= $(shell nproc)
+ROOT := $(abspath .)
+BUILD := $(ROOT)/build
+PICTURE_TOOL := $(BUILD)/native/tools/quibex-picture
+
+all: native win64 win32
+
+deps:
+	@bash scripts/install-deps.sh
+
+native: deps
+	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUIBEX_SANITIZE=ON -DQUIBEX_FUZZ=ON > /dev/null
+	@cmake --build $(BUILD)/native -j $(JOBS)
+
+win64: native
+	@cmake -S . -B $(BUILD)/win64 -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/x86_64-w64-mingw32.cmake -DQUIBEX_PICTURE_TOOL=$(PICTURE_TOOL) > /dev/null
+	@cmake --build $(BUILD)/win64 -j $(JOBS)
+
+win32: native
+	@cmake -S . -B $(BUILD)/win32 -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32.cmake -DQUIBEX_PICTURE_TOOL=$(PICTURE_TOOL) > /dev/null
+	@cmake --build $(BUILD)/win32 -j $(JOBS)
+
+test-native: native
+	@cd $(BUILD)/native && ctest --output-on-failure
+
+test-wine: win64
+	@bash scripts/with-wine.sh ctest --test-dir $(BUILD)/win64 --output-on-failure
+
+test: all
+	@$(MAKE) --no-print-directory test-native test-wine
+
+run: win64 win32
+	@bash scripts/run-quibex.sh $(BUILD)/win64/ui
+
+bench: deps
+	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target bench_cipher
+	@$(BUILD)/bench/bench/bench_cipher
+
+soak: win64
+	@bash scripts/with-wine.sh $(BUILD)/win64/tests/soak.exe
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,44 @@
+// Parts of the toolkit that both implementations share.
+#include "platform/application.h"
+
+#include <cstring>
+
+namespace vcl {
+
+void TApplication::SetTitle(std::string title) { title_ = std::move(title); }
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+    TForm& created = *form;
+    forms_.push_back(std::move(form));
+    if (created.OnCreate) created.OnCreate(&created);
+}
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) forms_.pop_back();
+    terminated_ = false;
+}
+
+TApplication& Application() {
+    static TApplication application;
+    return application;
+}
+
+std::string DescribeException(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "Erreur inconnue";
+}
+
+TControl* TForm::FindComponent(std::string_view name) const {
+    for (const auto& component : components_)
+        if (name == component->Name()) return component.get();
+    return nullptr;
+}
+
+}  // namespace vcl

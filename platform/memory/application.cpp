@@ -1,0 +1,20 @@
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/memory/state.h"
+
+namespace vcl {
+
+// There are no events to wait for in memory: the loop ends at once.
+int TApplication::Run() { return 0; }
+
+void TApplication::HandleException(TObject*, std::exception_ptr error) {
+    memory::Memory().messages.push_back({title_, DescribeException(error), memory::Icon::Error});
+    memory::Record("message");
+}
+
+void ShowWarning(std::string_view text) {
+    memory::Memory().messages.push_back({kWarningTitle, std::string(text), memory::Icon::Warning});
+    memory::Record("message");
+}
+
+}  // namespace vcl

@@ -1,0 +1,116 @@
+// Controls whose state lives in memory.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/application.h"
+#include "platform/memory/state.h"
+#include "platform/system.h"
+
+namespace vcl {
+
+using memory::MaybeFail;
+using memory::Operation;
+using memory::Record;
+
+TControl::TControl(TForm& form, TControl* parent, const ComponentDesc& desc)
+    : form_(form), parent_(parent), desc_(desc), impl_(std::make_unique<ControlImpl>()) {
+    if (desc.caption) impl_->text = desc.caption;
+}
+
+TControl::~TControl() = default;
+
+void TWinControl::SetFocus() {
+    memory::Memory().focus = Name();
+    Record(std::string("focus:") + Name());
+}
+
+bool TWinControl::Focused() const { return memory::Memory().focus == Name(); }
+
+void TLabel::SetCaption(std::string_view caption) { Impl().text = caption; }
+
+std::string TLabel::Caption() const { return Impl().text; }
+
+std::string TEdit::Text() const {
+    MaybeFail(Operation::EditText, Name());
+    return Impl().text;
+}
+
+void TEdit::SetText(std::string_view text) {
+    Impl().text = Desc().upperCase ? AnsiUpperCase(text) : std::string(text);
+}
+
+std::size_t TMemo::GetTextLen() const {
+    MaybeFail(Operation::GetTextLen, Name());
+    return Impl().text.size();
+}
+
+std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
+    MaybeFail(Operation::GetTextBuf, Name());
+    if (capacity == 0) return 0;
+    const std::size_t n = std::min(Impl().text.size(), capacity - 1);
+    std::memcpy(buffer, Impl().text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+void TMemo::Clear() {
+    MaybeFail(Operation::Clear, Name());
+    Impl().text.clear();
+    Record(std::string("clear:") + Name());
+}
+
+void TMemo::SetTextBuf(const char* text) {
+    MaybeFail(Operation::SetTextBuf, Name());
+    Impl().text = text;
+    Record(std::string("set:") + Name());
+}
+
+void TBitBtn::Click() {
+    Dispatch(this, [this] {
+        if (OnClick) OnClick(this);
+    });
+}
+
+namespace {
+
+ComponentDesc FormComponent(const FormDesc& desc) {
+    return {nullptr, desc.name, ComponentKind::Form, desc.left, desc.top, desc.clientWidth, desc.clientHeight,
+            kNoTabStop, desc.caption, &desc.font, nullptr};
+}
+
+std::unique_ptr<TControl> MakeComponent(TForm& form, TControl* parent, const ComponentDesc& desc) {
+    switch (desc.kind) {
+    case ComponentKind::Panel: return std::make_unique<TPanel>(form, parent, desc);
+    case ComponentKind::Label: return std::make_unique<TLabel>(form, parent, desc);
+    case ComponentKind::Edit: return std::make_unique<TEdit>(form, parent, desc);
+    case ComponentKind::Memo: return std::make_unique<TMemo>(form, parent, desc);
+    case ComponentKind::BitBtn: return std::make_unique<TBitBtn>(form, parent, desc);
+    case ComponentKind::XPManifest: return std::make_unique<TXPManifest>(form, parent, desc);
+    case ComponentKind::Form: break;
+    }
+    throw std::logic_error(std::string("cannot create ") + desc.name);
+}
+
+}  // namespace
+
+TForm::TForm(const FormDesc& desc)
+    : TWinControl(*this, nullptr, FormComponent(desc)), formDesc_(desc), formImpl_(std::make_unique<FormImpl>()) {
+    for (const ComponentDesc& component : desc.components) {
+        TControl* parent = std::string_view(component.parent) == desc.name ? this : FindComponent(component.parent);
+        if (!parent) throw std::logic_error(std::string("no parent for ") + component.name);
+        components_.push_back(MakeComponent(*this, parent, component));
+    }
+}
+
+TForm::~TForm() = default;
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == TCloseAction::caNone) return;
+    FormState().closed = true;
+    Record(std::string("close:") + Name());
+    if (Application().MainForm() == this) Application().Terminate();
+}
+
+}  // namespace vcl

@@ -1,0 +1,54 @@
+// The in-memory toolkit's test hooks: what the program showed, and failures to inject.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace vcl::memory {
+
+enum class Icon { Warning, Error };
+
+struct ShownMessage {
+    std::string title;
+    std::string text;
+    Icon icon;
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+// Operations a test can make fail; the next call throws std::runtime_error.
+enum class Operation { EditText, GetTextLen, GetTextBuf, Clear, SetTextBuf, ClipboardHasText };
+
+struct State {
+    std::vector<ShownMessage> messages;
+    // What happened, in order: "message", "focus:<name>", "clear:<name>", "set:<name>",
+    // "beep:<type>", "explorer:<argument>", "close:<form>".
+    std::vector<std::string> events;
+    std::string focus;  // name of the control with the keyboard focus
+
+    std::set<std::string> files;  // names FileExists finds as files
+
+    std::optional<std::string> clipboardText;  // nothing: the clipboard holds no text
+    bool clipboardYieldsNoData = false;        // announces text but hands none over
+    bool clipboardBusy = false;                // held open by another program
+
+    bool failNextAllocation = false;
+    int liveTextBuffers = 0;
+    std::size_t largestTextBuffer = 0;
+};
+
+State& Memory();
+
+// Forgets every form and all recorded state: each test starts afresh.
+void Reset();
+
+void FailNext(Operation operation, std::string control = {});
+
+// The whole text of a pane or field, as it stands.
+std::string TextOf(const TControl& control);
+
+}  // namespace vcl::memory

@@ -1,0 +1,22 @@
+// System services other than windows: text case, files, sound, the shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Upper case in the system's single-byte code page (1252: é -> É, ÿ -> Ÿ).
+std::string AnsiUpperCase(std::string_view text);
+
+// True when a file (not a folder) of that name exists, relative to the working directory.
+bool FileExists(std::string_view name);
+
+// The system's default beep for that sound type (0: the default sound).
+void MessageBeep(unsigned type);
+
+// Starts the system shell, explorer.exe from the Windows directory, on the
+// argument, shown normally, without waiting; the result is ignored.
+void StartExplorer(std::string_view argument);
+
+}  // namespace vcl

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command inside one Wine session: a test prefix, its own Xvfb display
+# (unless asked to use the caller's) and one persistent wineserver, all stopped
+# again when the command ends.   usage: with-wine.sh [--own-display] CMD [ARG...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+
+own_display=0
+if [ "${1:-}" = "--own-display" ]; then own_display=1; shift; fi
+
+export WINEPREFIX="${QUIBEX_WINEPREFIX:-$root/build/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8
+wine=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver
+
+xvfb_pid=""
+cleanup() {
+  "$server" -k </dev/null >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+if [ $own_display -eq 0 ] || [ -z "${DISPLAY:-}" ]; then
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  "$server" -w
+  # Without a window manager, Wine manages its own windows; otherwise every hide blocks for seconds.
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  "$server" -w
+fi
+
+"$server" -p </dev/null >/dev/null 2>&1
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+set +e
+"$@"
+status=$?
+set -e
+exit $status

@@ -1,0 +1,154 @@
+#include "ui/main_form.h"
+
+#include <optional>
+#include <utility>
+
+#include "cipher/cipher.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "platform/text_buffer.h"
+#include "resources/version.h"
+#include "ui/main_form_description.h"
+
+using namespace vcl;
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// Texts are code page 1252 bytes.
+constexpr const char* kMessageCodeVide = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
+constexpr const char* kMessageCodeLettres = "Le code ne doit contenir que des lettres";
+constexpr const char* kMessageAideAbsente = "Le fichier d'aide est absent !";
+constexpr const char* kFichierAide = "Quibex.txt";
+constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans aucune garantie";
+
+using ClickHandler = void (TMainForm::*)(TObject*);
+constexpr std::pair<TBitBtn* TMainForm::*, ClickHandler> kClicks[] = {
+    {&TMainForm::BtnCoder, &TMainForm::BtnCoderClick},
+    {&TMainForm::BtnDecoder, &TMainForm::BtnDecoderClick},
+    {&TMainForm::BtnCopierNormal, &TMainForm::BtnCopierNormalClick},
+    {&TMainForm::BtnCollerNormal, &TMainForm::BtnCollerNormalClick},
+    {&TMainForm::BtnCopierQuibex, &TMainForm::BtnCopierQuibexClick},
+    {&TMainForm::BtnCollerQuibex, &TMainForm::BtnCollerQuibexClick},
+    {&TMainForm::BtnQuitte, &TMainForm::BtnQuitteClick},
+    {&TMainForm::BtnHelp, &TMainForm::BtnHelpClick},
+};
+
+}  // namespace
+
+TMainForm::TMainForm()
+    : TForm(MainFormDescription()),
+      PanelCode(Find<TPanel>("PanelCode")),
+      Label3(Find<TLabel>("Label3")),
+      EditCode(Find<TEdit>("EditCode")),
+      Panel1(Find<TPanel>("Panel1")),
+      LabelPrg(Find<TLabel>("LabelPrg")),
+      LabelAuteur(Find<TLabel>("LabelAuteur")),
+      BtnQuitte(Find<TBitBtn>("BtnQuitte")),
+      BtnHelp(Find<TBitBtn>("BtnHelp")),
+      PanelNormal(Find<TPanel>("PanelNormal")),
+      Label1(Find<TLabel>("Label1")),
+      MemoNormal(Find<TMemo>("MemoNormal")),
+      BtnCopierNormal(Find<TBitBtn>("BtnCopierNormal")),
+      BtnCollerNormal(Find<TBitBtn>("BtnCollerNormal")),
+      BtnCoder(Find<TBitBtn>("BtnCoder")),
+      PanelQuibex(Find<TPanel>("PanelQuibex")),
+      Label2(Find<TLabel>("Label2")),
+      MemoQuibex(Find<TMemo>("MemoQuibex")),
+      BtnCopierQuibex(Find<TBitBtn>("BtnCopierQuibex")),
+      BtnCollerQuibex(Find<TBitBtn>("BtnCollerQuibex")),
+      BtnDecoder(Find<TBitBtn>("BtnDecoder")),
+      XPManifest(Find<TXPManifest>("XPManifest")) {
+    for (const auto& [button, handler] : kClicks)
+        (this->*button)->OnClick = [this, click = handler](TObject* sender) { (this->*click)(sender); };
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+}
+
+void TMainForm::FormCreate(TObject*) {
+    LabelPrg->SetCaption(AnsiUpperCase("Quibex") + " version " + QUIBEX_VERSION_TEXT);
+    LabelAuteur->SetCaption(kNoticeAuteur);
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; }
+
+bool TMainForm::VerifierCode(const std::string& code) {
+    switch (CheckKey(code).kind) {
+    case KeyVerdict::Accepted:
+        return true;
+    case KeyVerdict::Empty:
+        ShowWarning(kMessageCodeVide);
+        return false;
+    case KeyVerdict::WrongByte:
+        ShowWarning(kMessageCodeLettres);
+        EditCode->SetFocus();
+        return false;
+    }
+    return false;
+}
+
+// Key check, then the source pane's whole text through the transform into the
+// target pane. Failures from the allocation on are absorbed; the buffer is
+// released on every path.
+void TMainForm::Transcrire(TMemo* source, Transform transform, TMemo* target) {
+    const std::string code = EditCode->Text();
+    if (!VerifierCode(code)) return;
+    const std::size_t length = source->GetTextLen();
+    try {
+        TextBuffer buffer(length + 1);
+        const std::size_t n = source->GetTextBuf(buffer.Data(), buffer.Capacity());
+        transform(buffer.Data(), n, code);
+        target->Clear();
+        target->SetTextBuf(buffer.Data());
+    } catch (...) {
+    }
+}
+
+void TMainForm::BtnCoderClick(TObject*) { Transcrire(MemoNormal, CoderTexte, MemoQuibex); }
+
+void TMainForm::BtnDecoderClick(TObject*) { Transcrire(MemoQuibex, DecoderTexte, MemoNormal); }
+
+// The pane's whole text onto the clipboard; a failure after the length query is absorbed.
+void TMainForm::Copier(TMemo* pane) {
+    const std::size_t length = pane->GetTextLen();
+    try {
+        TextBuffer buffer(length + 1);
+        pane->GetTextBuf(buffer.Data(), buffer.Capacity());
+        Clipboard().SetTextBuf(buffer.Data());
+    } catch (...) {
+    }
+}
+
+// The clipboard's whole text replaces the pane's; no text beeps, no data leaves the pane as it is.
+void TMainForm::Coller(TMemo* pane) {
+    if (!Clipboard().HasText()) {
+        MessageBeep(0);
+        return;
+    }
+    try {
+        std::optional<TextBuffer> text = Clipboard().GetTextBuf();
+        if (!text) return;
+        pane->Clear();
+        pane->SetTextBuf(text->Data());
+    } catch (...) {
+    }
+}
+
+void TMainForm::BtnCopierNormalClick(TObject*) { Copier(MemoNormal); }
+
+void TMainForm::BtnCollerNormalClick(TObject*) { Coller(MemoNormal); }
+
+void TMainForm::BtnCopierQuibexClick(TObject*) { Copier(MemoQuibex); }
+
+void TMainForm::BtnCollerQuibexClick(TObject*) { Coller(MemoQuibex); }
+
+void TMainForm::BtnQuitteClick(TObject*) { Close(); }
+
+void TMainForm::BtnHelpClick(TObject*) {
+    if (FileExists(kFichierAide))
+        StartExplorer(kFichierAide);
+    else
+        ShowWarning(kMessageAideAbsente);
+}
