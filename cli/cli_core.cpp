@@ -1,0 +1,241 @@
+#include "cli/cli_core.h"
+
+#include "codepage/cp1252.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "resources/version.h"
+
+namespace quibex_cli {
+
+namespace {
+
+constexpr std::string_view kProgram = "quibex-cli";
+
+// Message encoding: the key messages are French and hold an "e acute". On
+// Windows they are written as code page 1252 bytes, the code page of the
+// text the program works on and of the window itself; on other systems as
+// UTF-8, the terminal's usual encoding. The source keeps both as escapes so
+// that it stays plain ASCII for every compiler.
+#ifdef _WIN32
+constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
+#else
+constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
+#endif
+constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des lettres";
+
+constexpr std::string_view kUsage =
+    "usage: quibex-cli encode --key KEY [FILE]\n"
+    "       quibex-cli decode --key KEY [FILE]\n"
+    "       quibex-cli --help | --version\n"
+    "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
+    "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
+    "output. The key is upper-cased and may hold letters only.\n"
+    "Exit status: 0 done, 1 key refused, 2 bad command line, 3 read or write error.\n";
+
+ParseOutcome Fail(std::string error) {
+    ParseOutcome outcome;
+    outcome.error = std::move(error);
+    return outcome;
+}
+
+ParseOutcome Succeed(Invocation invocation) {
+    ParseOutcome outcome;
+    outcome.ok = true;
+    outcome.invocation = std::move(invocation);
+    return outcome;
+}
+
+void Put(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
+
+// "quibex-cli: <what>: <reason>" on the error stream.
+void ReportError(std::FILE* err, std::string_view what, int error) {
+    std::string line(kProgram);
+    line += ": ";
+    line += what;
+    line += ": ";
+    line += std::strerror(error != 0 ? error : EIO);
+    line += '\n';
+    Put(err, line);
+}
+
+int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+// Writes text to out and flushes it; false (with errno kept in *error) on failure.
+bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        *error = ErrnoOr(EIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseOutcome ParseArguments(std::span<const std::string_view> args) {
+    Invocation invocation;
+    std::optional<std::string> key;
+    std::vector<std::string_view> positional;
+    bool options_ended = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool is_option = !options_ended && arg.size() > 1 && arg[0] == '-';
+        if (!is_option) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--help" || arg == "-h") {
+            invocation.action = Action::Help;
+            return Succeed(std::move(invocation));
+        } else if (arg == "--version") {
+            invocation.action = Action::Version;
+            return Succeed(std::move(invocation));
+        } else if (arg == "--key" || arg.starts_with("--key=")) {
+            if (key) return Fail("--key given more than once");
+            if (arg == "--key") {
+                if (i + 1 == args.size()) return Fail("--key needs a value");
+                key = std::string(args[++i]);
+            } else {
+                key = std::string(arg.substr(6));
+            }
+        } else {
+            return Fail("unknown option '" + std::string(arg) + "'");
+        }
+    }
+
+    if (positional.empty()) return Fail("missing command (encode or decode)");
+    if (positional[0] == "encode") {
+        invocation.action = Action::Encode;
+    } else if (positional[0] == "decode") {
+        invocation.action = Action::Decode;
+    } else {
+        return Fail("unknown command '" + std::string(positional[0]) + "'");
+    }
+    if (positional.size() > 2) return Fail("unexpected argument '" + std::string(positional[2]) + "'");
+    if (!key) return Fail("missing --key");
+    invocation.key = std::move(*key);
+    if (positional.size() == 2) invocation.file = std::string(positional[1]);
+    return Succeed(std::move(invocation));
+}
+
+std::string_view KeyRefusalMessage(KeyVerdict::Kind kind) {
+    switch (kind) {
+        case KeyVerdict::Empty: return kEmptyKeyMessage;
+        case KeyVerdict::WrongByte: return kWrongByteMessage;
+        case KeyVerdict::Accepted: break;
+    }
+    return {};
+}
+
+std::string_view UsageText() { return kUsage; }
+
+TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
+                           std::size_t chunk_size) {
+    if (chunk_size == 0) chunk_size = kChunkSize;
+    std::vector<char> buffer(chunk_size);
+    const auto step = action == Action::Decode ? DecoderTexteDepuis : CoderTexteDepuis;
+    std::size_t cursor = 0;
+    for (;;) {
+        const ReadResult got = read(buffer.data(), buffer.size());
+        if (got.bytes > 0) {
+            cursor = step(buffer.data(), got.bytes, key, cursor);
+            if (const int error = write(buffer.data(), got.bytes); error != 0)
+                return {TransformOutcome::WriteFailed, error};
+        }
+        if (got.error != 0) return {TransformOutcome::ReadFailed, got.error};
+        if (got.bytes == 0) return {TransformOutcome::Done, 0};
+    }
+}
+
+int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err,
+           std::size_t chunk_size) {
+    const ParseOutcome parsed = ParseArguments(args);
+    if (!parsed.ok) {
+        Put(err, std::string(kProgram) + ": " + parsed.error + "\n");
+        Put(err, kUsage);
+        return kExitUsage;
+    }
+    const Invocation& invocation = parsed.invocation;
+
+    int error = 0;
+    if (invocation.action == Action::Help || invocation.action == Action::Version) {
+        const std::string text = invocation.action == Action::Help
+                                     ? std::string(kUsage)
+                                     : std::string(kProgram) + " " + QUIBEX_VERSION_TEXT + "\n";
+        if (!WriteAndFlush(out, text, &error)) {
+            ReportError(err, "standard output", error);
+            return kExitIo;
+        }
+        return kExitOk;
+    }
+
+    // The key is checked before the input is opened: a refused key never
+    // produces output, whatever the file.
+    const std::string key = UpperCase1252(invocation.key);
+    const KeyVerdict verdict = CheckKey(key);
+    if (verdict.kind != KeyVerdict::Accepted) {
+        Put(err, KeyRefusalMessage(verdict.kind));
+        Put(err, "\n");
+        return kExitKeyRefused;
+    }
+
+    const bool from_stdin = invocation.file.empty() || invocation.file == "-";
+    const std::string input_name = from_stdin ? std::string("standard input") : invocation.file;
+    std::FILE* source = in;
+    if (!from_stdin) {
+        errno = 0;
+        source = std::fopen(invocation.file.c_str(), "rb");
+        if (source == nullptr) {
+            ReportError(err, input_name, ErrnoOr(ENOENT));
+            return kExitIo;
+        }
+    }
+
+    // A short fread with the error flag set still hands over its bytes; the
+    // failure is reported on the next call, with the errno saved then.
+    int pending_read_error = 0;
+    const Reader reader = [&](char* buffer, std::size_t capacity) -> ReadResult {
+        if (pending_read_error != 0) return {0, pending_read_error};
+        errno = 0;
+        const std::size_t n = std::fread(buffer, 1, capacity, source);
+        if (n < capacity && std::ferror(source)) {
+            pending_read_error = ErrnoOr(EIO);
+            if (n == 0) return {0, pending_read_error};
+        }
+        return {n, 0};
+    };
+    const Writer writer = [&](const char* data, std::size_t n) -> int {
+        errno = 0;
+        return std::fwrite(data, 1, n, out) == n ? 0 : ErrnoOr(EIO);
+    };
+
+    const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size);
+    if (!from_stdin) std::fclose(source);
+
+    switch (outcome.kind) {
+        case TransformOutcome::ReadFailed:
+            ReportError(err, input_name, outcome.error);
+            return kExitIo;
+        case TransformOutcome::WriteFailed:
+            ReportError(err, "standard output", outcome.error);
+            return kExitIo;
+        case TransformOutcome::Done:
+            break;
+    }
+    // Buffered output can still fail here (a full disk, a closed pipe).
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        ReportError(err, "standard output", ErrnoOr(EIO));
+        return kExitIo;
+    }
+    return kExitOk;
+}
+
+}  // namespace quibex_cli

@@ -1,0 +1,83 @@
+// quibex-cli: the command-line companion of the Quibex window. Encodes or
+// decodes a file or standard input to standard output, byte for byte.
+//
+// The pieces live here, apart from main(), so that tests can drive them in
+// process: argument parsing, key upper-casing, the streaming transform over
+// abstract read/write functions, and the whole command run over FILE streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cipher/cipher.h"
+
+namespace quibex_cli {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitKeyRefused = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitIo = 3;
+
+// Bytes read, transformed and written per step: memory use does not grow
+// with the input.
+inline constexpr std::size_t kChunkSize = 64 * 1024;
+
+enum class Action { Encode, Decode, Help, Version };
+
+struct Invocation {
+    Action action = Action::Help;
+    std::string key;   // as typed, before upper-casing
+    std::string file;  // empty or "-" means standard input
+};
+
+struct ParseOutcome {
+    bool ok = false;
+    Invocation invocation;
+    std::string error;  // what is wrong with the command line when !ok
+};
+
+// Parses the arguments after the program name. Options may come anywhere;
+// "--" ends them. --help / -h and --version win as soon as they are met.
+ParseOutcome ParseArguments(std::span<const std::string_view> args);
+
+// The window's message for a refused key, in this platform's output encoding
+// (see cli_core.cpp). Empty for an accepted key.
+std::string_view KeyRefusalMessage(KeyVerdict::Kind kind);
+
+// The usage text, ending in a newline.
+std::string_view UsageText();
+
+// A read fills up to `capacity` bytes; bytes == 0 with error == 0 is the end
+// of input, error != 0 an errno value. A write returns 0 or an errno value.
+struct ReadResult {
+    std::size_t bytes = 0;
+    int error = 0;
+};
+using Reader = std::function<ReadResult(char* buffer, std::size_t capacity)>;
+using Writer = std::function<int(const char* data, std::size_t n)>;
+
+struct TransformOutcome {
+    enum Kind { Done, ReadFailed, WriteFailed };
+    Kind kind = Done;
+    int error = 0;  // errno value when not Done
+};
+
+// Reads everything from `read`, encodes or decodes it with `key` (already
+// accepted by CheckKey) and hands it to `write`, one chunk of at most
+// chunk_size bytes at a time, the key cursor carried from chunk to chunk.
+// Stops at the first failure; what was read before it has been written.
+TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
+                           std::size_t chunk_size = kChunkSize);
+
+// Runs one command line (the arguments after the program name) against the
+// given streams and returns the exit status. `out` is flushed and checked,
+// but not closed. The caller puts `in` and `out` in binary mode.
+int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err,
+           std::size_t chunk_size = kChunkSize);
+
+}  // namespace quibex_cli

@@ -1,0 +1,644 @@
+// Tests of quibex-cli: the in-process core (parsing, key handling, streaming,
+// I/O errors) everywhere, and the built program as a child process on POSIX.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/cipher.h"
+#include "cli/cli_core.h"
+#include "codepage/cp1252.h"
+#include "resources/version.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using quibex_cli::Action;
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+const std::string kEmptyKeyLine = "Merci de bien vouloir saisir le code de (d\xE9)quibex\n";
+#else
+const std::string kEmptyKeyLine = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex\n";
+#endif
+const std::string kWrongByteLine = "Le code ne doit contenir que des lettres\n";
+
+std::string Usage() { return std::string(quibex_cli::UsageText()); }
+
+std::string UsageError(std::string_view problem) { return "quibex-cli: " + std::string(problem) + "\n" + Usage(); }
+
+// Every byte value, `rounds` times, each round shifted so that the capitals
+// meet the key at different cursors.
+std::string EveryByte(int rounds) {
+    std::string s;
+    for (int r = 0; r < rounds; ++r)
+        for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>((b + r * 7) & 0xFF));
+    return s;
+}
+
+std::string Encoded(std::string text, std::string_view key) {
+    CoderTexte(text.data(), text.size(), key);
+    return text;
+}
+
+std::string Decoded(std::string text, std::string_view key) {
+    DecoderTexte(text.data(), text.size(), key);
+    return text;
+}
+
+void WriteWhole(const fs::path& path, std::string_view data) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// A fresh directory for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path_ = fs::temp_directory_path() /
+                ("quibex-cli-test-" + std::to_string(stamp) + "-" + std::to_string(++counter));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(std::string_view name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// RunCli over real FILE streams, with stdin fed from `input`.
+struct RunOutput {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Drain(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    return s;
+}
+
+RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view input = {},
+                    std::size_t chunk = quibex_cli::kChunkSize, std::FILE* out_override = nullptr) {
+    TempDir dir;
+    std::FILE* in = std::fopen((dir / "in").string().c_str(), "w+b");
+    std::FILE* out = out_override ? out_override : std::fopen((dir / "out").string().c_str(), "w+b");
+    std::FILE* err = std::fopen((dir / "err").string().c_str(), "w+b");
+    if (!in || !out || !err) {
+        ADD_FAILURE() << "cannot open scratch files in " << dir.path();
+        return {};
+    }
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    RunOutput run;
+    run.status = quibex_cli::RunCli(views, in, out, err, chunk);
+    if (!out_override) {
+        run.out = Drain(out);
+        std::fclose(out);
+    }
+    run.err = Drain(err);
+    std::fclose(in);
+    std::fclose(err);
+    return run;
+}
+
+// ---------------------------------------------------------------- parsing
+
+struct ParseCase {
+    std::vector<std::string_view> args;
+    bool ok;
+    Action action;
+    std::string key;
+    std::string file;
+    std::string error;
+};
+
+TEST(CliParse, ArgumentTable) {
+    const ParseCase cases[] = {
+        {{"encode", "--key", "LEMON"}, true, Action::Encode, "LEMON", "", ""},
+        {{"decode", "--key=lemon", "in.txt"}, true, Action::Decode, "lemon", "in.txt", ""},
+        {{"--key", "K", "encode", "-"}, true, Action::Encode, "K", "-", ""},
+        {{"encode", "in.txt", "--key", "K"}, true, Action::Encode, "K", "in.txt", ""},
+        {{"encode", "--key", "K", "--", "--odd"}, true, Action::Encode, "K", "--odd", ""},
+        {{"encode", "--key", "--odd"}, true, Action::Encode, "--odd", "", ""},  // a value is taken as typed
+        {{"encode", "--key="}, true, Action::Encode, "", "", ""},              // refused later, not here
+        {{"encode", "--key=a=b"}, true, Action::Encode, "a=b", "", ""},
+        {{"--help"}, true, Action::Help, "", "", ""},
+        {{"-h"}, true, Action::Help, "", "", ""},
+        {{"encode", "--key", "K", "--help"}, true, Action::Help, "", "", ""},
+        {{"--version", "stray"}, true, Action::Version, "", "", ""},
+        {{}, false, Action::Help, "", "", "missing command (encode or decode)"},
+        {{"--key", "K"}, false, Action::Help, "", "", "missing command (encode or decode)"},
+        {{"encrypt", "--key", "K"}, false, Action::Help, "", "", "unknown command 'encrypt'"},
+        {{"-", "--key", "K"}, false, Action::Help, "", "", "unknown command '-'"},
+        {{"encode", "--kee", "K"}, false, Action::Help, "", "", "unknown option '--kee'"},
+        {{"encode", "-k", "K"}, false, Action::Help, "", "", "unknown option '-k'"},
+        {{"encode", "--bogus", "--help"}, false, Action::Help, "", "", "unknown option '--bogus'"},
+        {{"encode"}, false, Action::Help, "", "", "missing --key"},
+        {{"encode", "in.txt"}, false, Action::Help, "", "", "missing --key"},
+        {{"encode", "--key"}, false, Action::Help, "", "", "--key needs a value"},
+        {{"encode", "--key", "A", "--key=B"}, false, Action::Help, "", "", "--key given more than once"},
+        {{"encode", "--key", "K", "a", "b"}, false, Action::Help, "", "", "unexpected argument 'b'"},
+    };
+    for (const ParseCase& c : cases) {
+        std::string shown;
+        for (auto a : c.args) {
+            shown += '[';
+            shown += a;
+            shown += ']';
+        }
+        SCOPED_TRACE(shown);
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.action, c.action);
+            EXPECT_EQ(got.invocation.key, c.key);
+            EXPECT_EQ(got.invocation.file, c.file);
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- key
+
+TEST(CliKey, UpperCasesLikeCodePage1252) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"lemon", "LEMON"},
+        {"MiXeD", "MIXED"},
+        {"az", "AZ"},
+        {"`{@[", "`{@["},  // the neighbours of a..z and A..Z stay
+        {"\xE0\xE9\xFE", "\xC0\xC9\xDE"},
+        {"\xF7", "\xF7"},  // division sign has no capital
+        {"\xDF", "\xDF"},  // sharp s neither
+        {"\x9A\x9C\x9E", "\x8A\x8C\x8E"},
+        {"\x9B\x9D\x9F", "\x9B\x9D\x9F"},
+        {"\xFF", "\x9F"},
+        {"\xC0\x8A", "\xC0\x8A"},  // capitals already
+        {std::string("a\0b", 3), std::string("A\0B", 3)},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.in));
+        EXPECT_EQ(UpperCase1252(c.in), c.out);
+    }
+}
+
+// ---------------------------------------------------------------- whole command, in process
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST(CliRun, CommandTable) {
+    const std::string version = "quibex-cli " QUIBEX_VERSION_TEXT "\n";
+    const CliCase cases[] = {
+        {"encode stdin", {"encode", "--key", "LEMON"}, "ATTACK AT DAWN", 0, "LXFOPV EF RNHR", ""},
+        {"decode stdin", {"decode", "--key=LEMON"}, "LXFOPV EF RNHR", 0, "ATTACK AT DAWN", ""},
+        {"small key letters", {"encode", "--key", "lemon"}, "ATTACK AT DAWN", 0, "LXFOPV EF RNHR", ""},
+        {"dash is stdin", {"encode", "--key", "LEMON", "-"}, "ATTACK", 0, "LXFOPV", ""},
+        {"small text letters stay", {"encode", "--key", "B"}, "aZz\n", 0, "aAz\n", ""},
+        {"empty input", {"encode", "--key", "B"}, "", 0, "", ""},
+        {"empty key", {"encode", "--key="}, "ABC", 1, "", kEmptyKeyLine},
+        {"empty key value", {"decode", "--key", ""}, "ABC", 1, "", kEmptyKeyLine},
+        {"digit in key", {"encode", "--key", "LEM0N"}, "ABC", 1, "", kWrongByteLine},
+        {"space in key", {"encode", "--key", "a b"}, "ABC", 1, "", kWrongByteLine},
+        {"e acute in key", {"encode", "--key", "\xE9"}, "ABC", 1, "", kWrongByteLine},
+        {"utf-8 e acute in key", {"encode", "--key", "\xC3\xA9"}, "ABC", 1, "", kWrongByteLine},
+        {"y diaeresis in key", {"encode", "--key", "\xFF"}, "ABC", 1, "", kWrongByteLine},
+        {"key checked before file", {"encode", "--key", "1", "no/such/file"}, "", 1, "", kWrongByteLine},
+        {"help", {"--help"}, "", 0, Usage(), ""},
+        {"version", {"--version"}, "", 0, version, ""},
+        {"no arguments", {}, "", 2, "", UsageError("missing command (encode or decode)")},
+        {"unknown command", {"crypt", "--key", "K"}, "", 2, "", UsageError("unknown command 'crypt'")},
+        {"unknown option", {"encode", "--key", "K", "-v"}, "", 2, "", UsageError("unknown option '-v'")},
+        {"missing key", {"decode"}, "", 2, "", UsageError("missing --key")},
+        {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
+    };
+    for (const CliCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunOutput run = RunInProcess(c.args, c.input);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(CliRun, EveryByteValueMatchesWholeBufferCipher) {
+    TempDir dir;
+    const std::string plain = EveryByte(9);
+    const std::string key = "QUIBEX";
+    const std::string encoded = Encoded(plain, key);
+    ASSERT_NE(encoded, plain);
+    WriteWhole(dir / "plain.bin", plain);
+    WriteWhole(dir / "encoded.bin", encoded);
+
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{4096},
+                              quibex_cli::kChunkSize}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        RunOutput run = RunInProcess({"encode", "--key", "quibex", (dir / "plain.bin").string()}, {}, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out == encoded);  // binary: keep gtest from printing kilobytes
+
+        run = RunInProcess({"encode", "--key", key}, plain, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == encoded);
+
+        run = RunInProcess({"decode", "--key", key, (dir / "encoded.bin").string()}, {}, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == plain);
+    }
+}
+
+TEST(CliRun, MissingFileIsAnIoError) {
+    TempDir dir;
+    const std::string path = (dir / "absent.txt").string();
+    const RunOutput run = RunInProcess({"encode", "--key", "K", path});
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quibex-cli: " + path + ": " + std::strerror(ENOENT) + "\n");
+}
+
+TEST(CliRun, DirectoryAsFileIsAnIoError) {
+    TempDir dir;
+    const std::string path = dir.path().string();
+    const RunOutput run = RunInProcess({"decode", "--key", "K", path});
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quibex-cli: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), ("quibex-cli: " + path + ": \n").size()) << "no reason given";
+}
+
+#ifdef __linux__
+// /dev/full takes the open and fails every write with ENOSPC, whether the
+// failure shows in fwrite (large output) or only when flushing (small output).
+TEST(CliRun, FullDiskIsAnIoError) {
+    const std::string expected = std::string("quibex-cli: standard output: ") + std::strerror(ENOSPC) + "\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {"small output", {"encode", "--key", "K"}, "ABC"},
+        {"large output", {"encode", "--key", "K"}, std::string(1 << 20, 'A')},
+        {"help", {"--help"}, ""},
+        {"version", {"--version"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        const RunOutput run = RunInProcess(c.args, c.input, quibex_cli::kChunkSize, full);
+        std::fclose(full);
+        EXPECT_EQ(run.status, quibex_cli::kExitIo);
+        EXPECT_EQ(run.err, expected);
+    }
+}
+#endif
+
+#ifndef _WIN32
+TEST(CliRun, ClosedPipeIsAnIoError) {
+    // The program ignores SIGPIPE in main(); do the same here so the write
+    // fails with EPIPE instead of ending the test.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    std::FILE* pipe_out = fdopen(fds[1], "wb");
+    ASSERT_NE(pipe_out, nullptr);
+    const RunOutput run = RunInProcess({"encode", "--key", "K"}, "ABC", quibex_cli::kChunkSize, pipe_out);
+    std::fclose(pipe_out);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(EPIPE) + "\n");
+}
+#endif
+
+// ---------------------------------------------------------------- streaming core
+
+// A mixed text: about half capitals, the rest any other byte.
+std::string MixedText(std::size_t n) {
+    std::string s(n, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : s) {
+        x = x * 1103515245u + 12345u;
+        const unsigned v = (x >> 16) & 0xFF;
+        c = static_cast<char>(v < 128 ? 'A' + v % 26 : v);
+    }
+    return s;
+}
+
+TEST(CliTransform, ChunkedEqualsWholeBuffer) {
+    const std::string text = MixedText(20011);
+    const std::string key = "VIGENERE";
+    for (Action action : {Action::Encode, Action::Decode}) {
+        const std::string whole = action == Action::Encode ? Encoded(text, key) : Decoded(text, key);
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{4096}}) {
+            // The reader also hands back fewer bytes than asked, in a
+            // pattern unrelated to the chunk size or the key length.
+            for (bool short_reads : {false, true}) {
+                SCOPED_TRACE("chunk " + std::to_string(chunk) + (short_reads ? " short reads" : "") +
+                             (action == Action::Encode ? " encode" : " decode"));
+                std::size_t offset = 0, calls = 0, largest_read = 0, largest_write = 0;
+                std::string out;
+                const quibex_cli::Reader reader = [&](char* buffer, std::size_t capacity) {
+                    largest_read = std::max(largest_read, capacity);
+                    std::size_t n = std::min(capacity, text.size() - offset);
+                    if (short_reads) n = std::min(n, 1 + (calls++ * 5) % 13);
+                    std::memcpy(buffer, text.data() + offset, n);
+                    offset += n;
+                    return quibex_cli::ReadResult{n, 0};
+                };
+                const quibex_cli::Writer writer = [&](const char* data, std::size_t n) {
+                    largest_write = std::max(largest_write, n);
+                    out.append(data, n);
+                    return 0;
+                };
+                const auto outcome = quibex_cli::Transform(action, key, reader, writer, chunk);
+                EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::Done);
+                EXPECT_TRUE(out == whole);
+                EXPECT_LE(largest_read, chunk);
+                EXPECT_LE(largest_write, chunk);
+            }
+        }
+    }
+}
+
+TEST(CliTransform, StopsAtFirstFailure) {
+    // Reads: "ABC", then "DE" with an error. Both pieces are written, then
+    // the read error is reported.
+    {
+        int reads = 0;
+        std::string out;
+        const auto outcome = quibex_cli::Transform(
+            Action::Encode, "B",
+            [&](char* buffer, std::size_t) -> quibex_cli::ReadResult {
+                ++reads;
+                if (reads == 1) return {static_cast<std::size_t>(std::strlen(std::strcpy(buffer, "ABC"))), 0};
+                if (reads == 2) return {static_cast<std::size_t>(std::strlen(std::strcpy(buffer, "DE"))), EIO};
+                ADD_FAILURE() << "read again after an error";
+                return {0, 0};
+            },
+            [&](const char* data, std::size_t n) {
+                out.append(data, n);
+                return 0;
+            },
+            16);
+        EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::ReadFailed);
+        EXPECT_EQ(outcome.error, EIO);
+        EXPECT_EQ(out, "BCDEF");
+    }
+    // A write error ends the run at once: no more reads.
+    {
+        int reads = 0;
+        const auto outcome = quibex_cli::Transform(
+            Action::Decode, "B",
+            [&](char* buffer, std::size_t capacity) -> quibex_cli::ReadResult {
+                ++reads;
+                std::memset(buffer, 'A', capacity);
+                return {capacity, 0};
+            },
+            [](const char*, std::size_t) { return ENOSPC; }, 16);
+        EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::WriteFailed);
+        EXPECT_EQ(outcome.error, ENOSPC);
+        EXPECT_EQ(reads, 1);
+    }
+}
+
+// ---------------------------------------------------------------- the built program
+
+#ifdef _WIN32
+TEST(CliBinary, RunsOnlyNatively) { GTEST_SKIP() << "process tests need fork/exec; the core tests above cover Windows"; }
+#else
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+struct ProcessResult {
+    int status = -1;  // exit code, or 128 + signal number
+    std::string out;
+    std::string err;
+    long max_rss_kib = 0;
+};
+
+// Runs the built quibex-cli with stdin from `stdin_fd` (or /dev/null when -1)
+// and stdout to `stdout_fd` (or a captured file when -1); stderr is captured.
+// SIGPIPE is reset to its default so that the program must ignore it itself.
+ProcessResult RunBinary(const std::vector<std::string>& args, int stdin_fd = -1, int stdout_fd = -1,
+                        const std::function<void()>& while_running = {}) {
+    TempDir dir;
+    const std::string out_path = (dir / "out").string(), err_path = (dir / "err").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdin_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdout_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> argv_storage{QUIBEX_CLI_PATH};
+    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, QUIBEX_CLI_PATH, &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << QUIBEX_CLI_PATH << ": " << std::strerror(spawned);
+        return result;
+    }
+    if (while_running) while_running();
+    int wstatus = 0;
+    rusage usage{};
+    if (wait4(pid, &wstatus, 0, &usage) != pid) {
+        ADD_FAILURE() << "wait4: " << std::strerror(errno);
+        return result;
+    }
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.max_rss_kib = usage.ru_maxrss;
+    if (stdout_fd < 0) result.out = ReadWhole(out_path);
+    result.err = ReadWhole(err_path);
+    return result;
+}
+
+// Opens a file for the child's standard input.
+class InputFile {
+public:
+    InputFile(const TempDir& dir, std::string_view data) : path_((dir / "stdin").string()) {
+        WriteWhole(path_, data);
+        fd_ = open(path_.c_str(), O_RDONLY);
+    }
+    ~InputFile() { close(fd_); }
+    int fd() const { return fd_; }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+TEST(CliBinary, EveryByteValueThroughFileAndStdin) {
+    TempDir dir;
+    const std::string plain = EveryByte(300);  // larger than one chunk
+    const std::string encoded = Encoded(plain, "KEY");
+    WriteWhole(dir / "plain.bin", plain);
+
+    ProcessResult run = RunBinary({"encode", "--key=key", (dir / "plain.bin").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out == encoded);
+
+    InputFile input(dir, encoded);
+    run = RunBinary({"decode", "--key", "KEY", "-"}, input.fd());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == plain);
+}
+
+TEST(CliBinary, ExitStatusesAndMessages) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"help", {"--help"}, 0, Usage(), ""},
+        {"version", {"--version"}, 0, "quibex-cli " QUIBEX_VERSION_TEXT "\n", ""},
+        {"refused key", {"encode", "--key", "\xC3\xA9"}, 1, "", kWrongByteLine},
+        {"empty key", {"encode", "--key="}, 1, "", kEmptyKeyLine},
+        {"no arguments", {}, 2, "", UsageError("missing command (encode or decode)")},
+        {"missing file", {"encode", "--key", "K", "/nonexistent/quibex"}, 3, "",
+         std::string("quibex-cli: /nonexistent/quibex: ") + std::strerror(ENOENT) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunBinary(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(CliBinary, DirectoryAsFileFails) {
+    TempDir dir;
+    const ProcessResult run = RunBinary({"encode", "--key", "K", dir.path().string()});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quibex-cli: " + dir.path().string() + ": ", 0), 0u) << run.err;
+}
+
+#ifdef __linux__
+TEST(CliBinary, FullDiskFails) {
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    TempDir dir;
+    InputFile input(dir, "ATTACK AT DAWN");
+    const ProcessResult run = RunBinary({"encode", "--key", "K"}, input.fd(), full);
+    close(full);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(ENOSPC) + "\n");
+}
+#endif
+
+TEST(CliBinary, ClosedPipeFailsInsteadOfDying) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    TempDir dir;
+    InputFile input(dir, "ATTACK AT DAWN");
+    const ProcessResult run = RunBinary({"encode", "--key", "K"}, input.fd(), fds[1]);
+    close(fds[1]);
+    EXPECT_EQ(run.status, 3) << "128+13 means SIGPIPE was not ignored";
+    EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(EPIPE) + "\n");
+}
+
+// Streams 128 MiB through a pipe: the program must not hold its input.
+TEST(CliBinary, LargeInputRunsInBoundedMemory) {
+    constexpr std::size_t kTotal = std::size_t{128} << 20;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    const int sink = open("/dev/null", O_WRONLY);
+    ASSERT_GE(sink, 0);
+
+    const auto old = std::signal(SIGPIPE, SIG_IGN);  // in case the child dies early
+    bool fed = true;
+    const ProcessResult run = RunBinary({"encode", "--key", "LEMON"}, fds[0], sink, [&] {
+        close(fds[0]);
+        const std::string block = MixedText(1 << 20);
+        for (std::size_t sent = 0; sent < kTotal && fed; sent += block.size()) {
+            for (std::size_t off = 0; off < block.size() && fed;) {
+                const ssize_t n = write(fds[1], block.data() + off, block.size() - off);
+                if (n <= 0) fed = false; else off += static_cast<std::size_t>(n);
+            }
+        }
+        close(fds[1]);
+    });
+    std::signal(SIGPIPE, old);
+    close(sink);
+
+    EXPECT_TRUE(fed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.max_rss_kib, 64 * 1024) << "resident set grew with the input";
+}
+
+#endif  // _WIN32
+
+}  // namespace
