@@ -1,0 +1,263 @@
+// Throughput of the cipher beside memcpy of the same size, in one run, for text
+// made of capitals only and for French-like text (mostly lower case, a few
+// capitals, cp1252 accents, punctuation, CR LF lines). The byte-at-a-time
+// reference is measured too, as the baseline. At the end a table gives each
+// transform's throughput as a fraction of memcpy's.
+
+#include "cipher/cipher.h"
+#include "cipher/cipher_scalar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>  // isatty: colours only on a terminal
+
+namespace {
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+constexpr std::size_t kSizes[] = {64 * kKiB, 1 * kMiB, 64 * kMiB};
+constexpr std::size_t kPool = 64 * kMiB;
+// Mixed text is taken from this many different slices in turn, so the branch
+// predictor cannot learn where the capitals of one buffer are. A 64 MiB buffer
+// is far beyond anything it could learn, so it is used alone.
+constexpr std::size_t kSlices = 8;
+
+// Small deterministic generator: the texts are the same on every run.
+struct Rng {
+    std::uint64_t state;
+    std::uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::uint32_t>(state >> 32);
+    }
+    std::size_t Below(std::size_t n) { return Next() % n; }
+};
+
+std::unique_ptr<char[]> Capitals(std::size_t n) {
+    std::unique_ptr<char[]> text(new char[n]);
+    Rng rng{0x9E3779B97F4A7C15ull};
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('A' + rng.Below(26));
+    return text;
+}
+
+// Sentences of common French words in cp1252: a capital at each sentence start,
+// some proper nouns and acronyms, accents, « » quotes, CR LF every line or so.
+std::unique_ptr<char[]> FrenchLike(std::size_t n) {
+    static const char* const kWords[] = {
+        "le", "la", "les", "de", "des", "du", "et", "\xE0", "un", "une", "est", "pas", "que", "qui", "dans",
+        "pour", "sur", "avec", "il", "elle", "nous", "vous", "ils", "mais", "ou", "donc", "tr\xE8s", "d\xE9j\xE0",
+        "\xE9t\xE9", "apr\xE8s", "m\xEAme", "o\xF9", "for\xEAt", "ch\xE2teau", "fran\xE7" "ais", "No\xEBl",
+        "c\x9Cur", "l'\xE9" "cole", "qu'il", "maison", "jardin", "soleil", "rivi\xE8re", "matin", "soir",
+        "toujours", "jamais", "beaucoup", "peut-\xEAtre", "voil\xE0", "lettre", "chemin", "village", "hiver",
+        "\xE9tait", "avait", "disait", "regardait", "travail", "enfants", "premi\xE8re", "derni\xE8re",
+    };
+    static const char* const kNames[] = {"Paris", "Lyon", "Marseille", "Victor", "Hugo", "Jean", "Marie",
+                                         "Loire", "SNCF", "ONU", "\xC9mile", "\xC9tienne", "Fran\xE7ois"};
+    static const char* const kEnds[] = {".", ".", ".", " !", " ?", "\xA0;", "..."};
+    std::unique_ptr<char[]> text(new char[n]);
+    Rng rng{0xC0FFEE1234567ull};
+    std::string out;
+    out.reserve(n + 256);
+    std::size_t line = 0;
+    bool sentenceStart = true;
+    while (out.size() < n) {
+        std::string word = rng.Below(14) == 0 ? kNames[rng.Below(std::size(kNames))] : kWords[rng.Below(std::size(kWords))];
+        if (sentenceStart && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 32);
+        if (sentenceStart && word[0] == '\xE0') word[0] = '\xC0';
+        sentenceStart = false;
+        if (rng.Below(40) == 0) word = "\xAB" + word + "\xBB";
+        out += word;
+        const std::size_t r = rng.Below(100);
+        if (r < 8) {
+            out += kEnds[rng.Below(std::size(kEnds))];
+            sentenceStart = true;
+        } else if (r < 14) {
+            out += ',';
+        } else if (r < 16) {
+            out += ' ';
+            out += std::to_string(rng.Below(2000));
+        }
+        line += word.size() + 1;
+        if (line > 60 + rng.Below(20)) {
+            out += "\r\n";
+            line = 0;
+        } else {
+            out += ' ';
+        }
+    }
+    std::memcpy(text.get(), out.data(), n);
+    return text;
+}
+
+struct Texts {
+    std::unique_ptr<char[]> capitals = Capitals(kPool);
+    std::unique_ptr<char[]> mixed = FrenchLike(kPool);
+    std::unique_ptr<char[]> copyTarget{new char[kPool]};
+    std::string key5 = "LEMON";
+    std::string key1000;
+    Texts() {
+        std::memset(copyTarget.get(), 0, kPool);  // fault the pages in before timing
+        Rng rng{42};
+        for (int i = 0; i < 1000; ++i) key1000 += static_cast<char>('A' + rng.Below(26));
+    }
+};
+
+Texts& Data() {
+    static Texts texts;
+    return texts;
+}
+
+// The slices a case works through: the same for a transform and its memcpy.
+std::vector<char*> Slices(bool mixed, std::size_t size) {
+    char* pool = mixed ? Data().mixed.get() : Data().capitals.get();
+    const std::size_t count = mixed ? std::min(kSlices, kPool / size) : 1;
+    std::vector<char*> slices;
+    for (std::size_t i = 0; i < count; ++i) slices.push_back(pool + i * size);
+    return slices;
+}
+
+using Transform = void (*)(char*, std::size_t, std::string_view);
+
+void CoderScalaire(char* t, std::size_t n, std::string_view k) { CoderTexteScalaire(t, n, k, 0); }
+void DecoderScalaire(char* t, std::size_t n, std::string_view k) { DecoderTexteScalaire(t, n, k, 0); }
+
+// One row of the final table: a text, key and size, the memcpy it is measured
+// against and the benchmark of each transform.
+struct Row {
+    std::string label;
+    std::string copyName;
+    std::vector<std::string> names;
+};
+
+std::vector<Row>& Rows() {
+    static std::vector<Row> rows;
+    return rows;
+}
+
+std::string SizeName(std::size_t size) {
+    return size >= kMiB ? std::to_string(size / kMiB) + "MiB" : std::to_string(size / kKiB) + "KiB";
+}
+
+// Each case runs three times and the table keeps the fastest, by thread CPU
+// time, so that another program's burst on a shared machine does not decide it.
+constexpr int kRepetitions = 3;
+
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void Configure(benchmark::internal::Benchmark* b, std::size_t size, bool scalar) {
+    const double minTime = size == 64 * kMiB ? (scalar ? 0.2 : 0.3) : 0.1;
+    b->MinTime(minTime)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->ComputeStatistics("min", &Fastest);
+}
+
+void Register() {
+    struct Op {
+        const char* name;
+        Transform fn;
+        bool scalar;
+    };
+    const Op ops[] = {{"Coder", &CoderTexte, false},
+                      {"Decoder", &DecoderTexte, false},
+                      {"CoderScalaire", &CoderScalaire, true},
+                      {"DecoderScalaire", &DecoderScalaire, true}};
+    for (std::size_t size : kSizes) {
+        for (bool mixed : {false, true}) {
+            const std::string kind = mixed ? "mixed" : "capitals";
+            const std::string copyName = "memcpy/" + kind + "/" + SizeName(size);
+            auto* copy = benchmark::RegisterBenchmark(copyName.c_str(), [size, mixed](benchmark::State& state) {
+                const std::vector<char*> slices = Slices(mixed, size);
+                char* target = Data().copyTarget.get();
+                std::size_t i = 0;
+                for (auto _ : state) {
+                    std::memcpy(target, slices[i], size);
+                    benchmark::DoNotOptimize(target);
+                    benchmark::ClobberMemory();
+                    if (++i == slices.size()) i = 0;
+                }
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+            });
+            Configure(copy, size, false);
+
+            for (int keyLength : {5, 1000}) {
+                Row row{kind + " key" + std::to_string(keyLength) + " " + SizeName(size), copyName, {}};
+                for (const Op& op : ops) {
+                    const std::string name =
+                        std::string(op.name) + "/" + kind + "/key" + std::to_string(keyLength) + "/" + SizeName(size);
+                    row.names.push_back(name);
+                    const Transform fn = op.fn;
+                    auto* b = benchmark::RegisterBenchmark(name.c_str(), [size, mixed, keyLength, fn](benchmark::State& state) {
+                        const std::vector<char*> slices = Slices(mixed, size);
+                        const std::string_view key = keyLength == 5 ? Data().key5 : Data().key1000;
+                        std::size_t i = 0;
+                        for (auto _ : state) {
+                            fn(slices[i], size, key);  // in place: capitals stay capitals
+                            benchmark::ClobberMemory();
+                            if (++i == slices.size()) i = 0;
+                        }
+                        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+                    });
+                    Configure(b, size, op.scalar);
+                }
+                Rows().push_back(row);
+            }
+        }
+    }
+}
+
+// Prints as usual and keeps each benchmark's fastest CPU time per iteration.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    explicit Collector(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
+
+    std::map<std::string, double> time;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                time[run.run_name.function_name] = run.GetAdjustedCPUTime();  // all in the same unit
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintRatios(const Collector& collector) {
+    std::printf("\nThroughput of each transform / throughput of memcpy of the same size (fastest of %d)\n", kRepetitions);
+    std::printf("(Coder, Decoder: CoderTexte, DecoderTexte; scalar C, D: the byte-at-a-time reference)\n");
+    std::printf("%-24s %10s %10s %10s %10s\n", "text, key, size", "Coder", "Decoder", "scalar C", "scalar D");
+    for (const Row& row : Rows()) {
+        const auto copy = collector.time.find(row.copyName);
+        if (copy == collector.time.end()) continue;  // left out by --benchmark_filter
+        std::printf("%-24s", row.label.c_str());
+        for (const std::string& name : row.names) {
+            const auto t = collector.time.find(name);
+            if (t == collector.time.end())
+                std::printf(" %10s", "-");
+            else
+                std::printf(" %10.3f", copy->second / t->second);
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Data();  // build the texts before any timing
+    Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector collector(isatty(fileno(stdout)) != 0);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    PrintRatios(collector);
+    return 0;
+}
