@@ -16,6 +16,11 @@ export LANG=C.UTF-8
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 
+# One session at a time per prefix: another session's shutdown would end this one's programs.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+
 xvfb_pid=""
 cleanup() {
   "$server" -k </dev/null >/dev/null 2>&1 || true
@@ -40,6 +45,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   "$server" -w
 fi
+
+# Wine draws the caption buttons with Marlett, which it does not find in its data folder by itself.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+[ -f "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 
 "$server" -p </dev/null >/dev/null 2>&1
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
