@@ -1,0 +1,547 @@
+// Controls as Win32 child windows, the form as a top-level window, and the two
+// window procedures of our own classes (form and panel).
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/win32/state.h"
+
+namespace vcl {
+
+using namespace win32;
+
+namespace {
+
+HINSTANCE Instance() { return ::GetModuleHandleA(nullptr); }
+
+TControl* ControlOf(HWND hwnd) { return reinterpret_cast<TControl*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+
+// The control behind a child window of ours, checked against its own record.
+TControl* ChildControl(HWND child) {
+    if (!child) return nullptr;
+    TControl* control = ControlOf(child);
+    return control && control->Impl().hwnd == child ? control : nullptr;
+}
+
+void InitCommonControlsOnce() {
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX init{sizeof init, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        return ::InitCommonControlsEx(&init) != FALSE;
+    }();
+    (void)done;
+}
+
+void RegisterClassOnce(const char* name, WNDPROC procedure) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (::GetClassInfoExA(Instance(), name, &existing)) return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = Instance();
+    wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = name;  // no class brush: each window erases its own background
+    if (!::RegisterClassExA(&wc)) throw std::runtime_error(std::string("cannot register window class ") + name);
+}
+
+// Our windows get their control through CreateWindowEx's last argument.
+void RememberControl(HWND hwnd, LPARAM createStruct) {
+    auto* create = reinterpret_cast<const CREATESTRUCTA*>(createStruct);
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+std::string WindowText(HWND hwnd) {
+    const auto length = static_cast<std::size_t>(::SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    const auto copied = static_cast<std::size_t>(
+        ::SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min(copied, length));
+    return text;
+}
+
+void PutWindowText(HWND hwnd, std::string_view text) {
+    const std::string copy(text);
+    ::SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+}
+
+// The font a control uses: its own, or the nearest one up the parent chain.
+FontDesc EffectiveFont(const TControl& control) {
+    for (const TControl* c = &control; c; c = c->Parent())
+        if (c->Desc().font) return *c->Desc().font;
+    return FontDesc{"MS Sans Serif", -11, false, clBlack};
+}
+
+int ControlId(const TForm& form, const ComponentDesc& desc) {
+    const auto components = form.Description().components;
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (std::string_view(components[i].name) == desc.name) return kFirstControlId + static_cast<int>(i);
+    throw std::logic_error(std::string("no row for ") + desc.name);
+}
+
+// Background brush behind a child: its parent's colour (panels are button face).
+HBRUSH ParentBrush(const TControl& control) {
+    const TControl* parent = control.Parent();
+    if (parent && parent->Desc().kind == ComponentKind::Form && control.Form().FormState().background)
+        return control.Form().FormState().background;
+    return ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// Tab and Shift+Tab reach here from IsDialogMessage (sent to the form) and from
+// multi-line edits (sent to their parent); lParam set means wParam is the window.
+void MoveFocus(HWND container, WPARAM wParam, LPARAM lParam) {
+    HWND top = ::GetAncestor(container, GA_ROOT);
+    HWND target = nullptr;
+    if (LOWORD(lParam)) {
+        target = reinterpret_cast<HWND>(wParam);
+    } else {
+        HWND current = ::GetFocus();
+        if (current && ::IsChild(top, current))
+            target = ::GetNextDlgTabItem(top, current, wParam != 0);
+        else
+            target = FirstTabStop(top);
+    }
+    if (!target) return;
+    ::SetFocus(target);
+    // Like a dialog, a one-line field reached by the keyboard has its text selected.
+    const LONG_PTR style = ::GetWindowLongPtrA(target, GWL_STYLE);
+    if ((::SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !(style & ES_MULTILINE))
+        ::SendMessageA(target, EM_SETSEL, 0, -1);
+}
+
+// Messages that the form and the panels handle alike, as parents of controls.
+bool ContainerMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam) {
+            if (auto* button = dynamic_cast<TBitBtn*>(ChildControl(reinterpret_cast<HWND>(lParam)))) {
+                button->Click();
+                result = 0;
+                return true;
+            }
+        }
+        return false;
+    case WM_CTLCOLORSTATIC:
+        if (auto* label = dynamic_cast<TLabel*>(ChildControl(reinterpret_cast<HWND>(lParam)))) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, ToColorRef(label->Impl().font.color));
+            ::SetBkMode(dc, TRANSPARENT);
+            result = reinterpret_cast<LRESULT>(ParentBrush(*label));
+            return true;
+        }
+        return false;
+    case WM_NEXTDLGCTL:
+        MoveFocus(hwnd, wParam, lParam);
+        result = 0;
+        return true;
+    case DM_GETDEFID:  // no default button: Enter in the key field does nothing
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FillBackground(HWND hwnd, HDC dc, HBRUSH brush) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::FillRect(dc, &client, brush);
+}
+
+void PaintPanel(HWND hwnd, HDC dc) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+}
+
+// A failure outside any handler still must not cross the window procedure.
+void AbsorbIntoDefaultHandling(TObject* sender) noexcept {
+    try {
+        Application().HandleException(sender, std::current_exception());
+    } catch (...) {
+    }
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        switch (message) {
+        case WM_NCCREATE:
+            RememberControl(hwnd, lParam);
+            break;
+        case WM_NCDESTROY:
+            ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT fills the whole panel
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            if (HDC dc = ::BeginPaint(hwnd, &paint)) {
+                PaintPanel(hwnd, dc);
+                ::EndPaint(hwnd, &paint);
+            }
+            return 0;
+        }
+        case WM_PRINTCLIENT:  // themed buttons ask their parent for the background behind them
+            PaintPanel(hwnd, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_GETFONT:
+            if (TControl* panel = ChildControl(hwnd)) return reinterpret_cast<LRESULT>(panel->Impl().hfont);
+            return 0;
+        case WM_SETFONT:
+            return 0;  // a panel shows no text; its font is set from the description
+        case WM_CLOSE:
+            return 0;  // multi-line edits post WM_CLOSE to their parent on Esc: a panel never closes
+        default: {
+            LRESULT result = 0;
+            if (ContainerMessage(hwnd, message, wParam, lParam, result)) return result;
+        }
+        }
+    } catch (...) {
+        AbsorbIntoDefaultHandling(ChildControl(hwnd));
+        return 0;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TForm* FormOf(HWND hwnd) {
+    TControl* control = ControlOf(hwnd);
+    return control && control->Desc().kind == ComponentKind::Form ? &control->Form() : nullptr;
+}
+
+// Gives the focus back to the child that had it, or to the first tab stop.
+void RestoreFocus(TForm& form, HWND hwnd) {
+    if (::IsIconic(hwnd)) return;
+    HWND saved = form.FormState().savedFocus;
+    if (saved && ::IsWindow(saved) && ::IsChild(hwnd, saved) && ::IsWindowEnabled(saved) && ::IsWindowVisible(saved))
+        ::SetFocus(saved);
+    else if (HWND first = FirstTabStop(hwnd))
+        ::SetFocus(first);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = nullptr;
+    try {
+        if (message == WM_NCCREATE) RememberControl(hwnd, lParam);
+        form = FormOf(hwnd);
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (form) {
+            switch (message) {
+            case WM_ERASEBKGND:
+                FillBackground(hwnd, reinterpret_cast<HDC>(wParam), form->FormState().background);
+                return 1;
+            case WM_CLOSE:  // close box, system menu, Alt+F4
+                Dispatch(form, [form] { form->Close(); });
+                return 0;
+            case WM_ACTIVATE:
+                if (LOWORD(wParam) == WA_INACTIVE) {
+                    HWND focus = ::GetFocus();
+                    if (focus && ::IsChild(hwnd, focus)) form->FormState().savedFocus = focus;
+                } else {
+                    RestoreFocus(*form, hwnd);
+                }
+                return 0;
+            case WM_SETFOCUS:
+                RestoreFocus(*form, hwnd);
+                return 0;
+            case WM_GETFONT:
+                return reinterpret_cast<LRESULT>(form->Impl().hfont);
+            default: {
+                LRESULT result = 0;
+                if (ContainerMessage(hwnd, message, wParam, lParam, result)) return result;
+            }
+            }
+        }
+    } catch (...) {
+        AbsorbIntoDefaultHandling(form);
+        return 0;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+struct ChildWindowKind {
+    const char* windowClass;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ChildWindowKind KindOf(const ComponentDesc& desc) {
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (desc.kind) {
+    case ComponentKind::Panel:
+        return {kPanelClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case ComponentKind::Label:
+        return {"STATIC", child | (desc.alignment == TAlignment::taCenter ? SS_CENTER : SS_LEFT), 0};
+    case ComponentKind::Edit:
+        return {"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (desc.upperCase ? ES_UPPERCASE : 0),
+                WS_EX_CLIENTEDGE};
+    case ComponentKind::Memo:
+        // Word-wrapped: neither ES_AUTOHSCROLL nor a horizontal scroll bar.
+        return {"EDIT",
+                child | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                    (desc.verticalScrollBar ? WS_VSCROLL : 0),
+                WS_EX_CLIENTEDGE};
+    case ComponentKind::BitBtn:
+        return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ComponentKind::Form:
+    case ComponentKind::XPManifest:
+        break;
+    }
+    throw std::logic_error(std::string("no window for ") + desc.name);
+}
+
+void AttachPictures(TControl& control, HWND hwnd, int dpi) {
+    const ComponentDesc& desc = control.Desc();
+    control.Impl().images = LoadButtonImages(desc.glyph, dpi);
+    const bool pictureOnly = !desc.caption || !*desc.caption;
+    BUTTON_IMAGELIST pictures{};
+    pictures.himl = control.Impl().images.get();
+    pictures.uAlign = pictureOnly ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
+    if (!pictureOnly) pictures.margin.left = ScaleToDpi(6, dpi);
+    ::SendMessageA(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+}
+
+void CreateChildWindow(TControl& control) {
+    const ComponentDesc& desc = control.Desc();
+    FormImpl& formState = control.Form().FormState();
+    const ChildWindowKind kind = KindOf(desc);
+    const int dpi = formState.dpi;
+    auto scale = [dpi](int value) { return ScaleToDpi(value, dpi); };
+
+    WindowOwner window(::CreateWindowExA(
+        kind.exStyle, kind.windowClass, desc.caption ? desc.caption : "", kind.style, scale(desc.left),
+        scale(desc.top), scale(desc.width), scale(desc.height), control.Parent()->Impl().hwnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.Form(), desc))), Instance(), &control));
+    if (!window) throw std::runtime_error(std::string("cannot create the window of ") + desc.name);
+    HWND hwnd = window.get();
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+
+    ControlImpl& impl = control.Impl();
+    impl.font = EffectiveFont(control);
+    impl.hfont = formState.Font(impl.font);
+    ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.hfont), FALSE);
+    if (desc.kind == ComponentKind::Memo) ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
+    if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, dpi);
+    impl.hwnd = window.release();  // from now on the parent window owns it
+}
+
+ComponentDesc FormComponent(const FormDesc& desc) {
+    return {nullptr, desc.name, ComponentKind::Form, desc.left, desc.top, desc.clientWidth, desc.clientHeight,
+            kNoTabStop, desc.caption, &desc.font, nullptr};
+}
+
+std::unique_ptr<TControl> MakeComponent(TForm& form, TControl* parent, const ComponentDesc& desc) {
+    switch (desc.kind) {
+    case ComponentKind::Panel: return std::make_unique<TPanel>(form, parent, desc);
+    case ComponentKind::Label: return std::make_unique<TLabel>(form, parent, desc);
+    case ComponentKind::Edit: return std::make_unique<TEdit>(form, parent, desc);
+    case ComponentKind::Memo: return std::make_unique<TMemo>(form, parent, desc);
+    case ComponentKind::BitBtn: return std::make_unique<TBitBtn>(form, parent, desc);
+    case ComponentKind::XPManifest: return std::make_unique<TXPManifest>(form, parent, desc);
+    case ComponentKind::Form: break;
+    }
+    throw std::logic_error(std::string("cannot create ") + desc.name);
+}
+
+// Creates the children of one parent in their tab order, so that the window
+// z-order, which the dialog navigation follows, is the tab order; panels'
+// children right after their panel. `built` is indexed by description row.
+void CreateChildren(TForm& form, std::string_view parentName, TControl* parent,
+                    std::vector<std::unique_ptr<TControl>>& built) {
+    const auto components = form.Description().components;
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (parentName == components[i].parent) rows.push_back(i);
+    auto place = [&](std::size_t row) {
+        const int tab = components[row].tabOrder;
+        return tab == kNoTabStop ? INT_MAX : tab;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return place(a) < place(b); });
+    for (std::size_t row : rows) {
+        built[row] = MakeComponent(form, parent, components[row]);
+        if (components[row].kind == ComponentKind::Panel) CreateChildren(form, components[row].name, built[row].get(), built);
+    }
+}
+
+void CreateFormWindow(TForm& form) {
+    InitCommonControlsOnce();
+    const FormDesc& desc = form.Description();
+    FormImpl& state = form.FormState();
+    state.dpi = SystemDpi();
+    state.background = SystemColorBrush(desc.color);
+    if (!state.background) {
+        state.ownBrush.reset(::CreateSolidBrush(ToColorRef(desc.color)));
+        state.background = state.ownBrush ? state.ownBrush.get() : ::GetSysColorBrush(COLOR_BTNFACE);
+    }
+
+    const std::string windowClass = std::string("T") + desc.name;
+    RegisterClassOnce(windowClass.c_str(), FormProc);
+    RegisterClassOnce(kPanelClass, PanelProc);
+
+    // Fixed size: no thick frame, no maximise box; the client area is the description's, scaled.
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+    RECT frame{0, 0, ScaleToDpi(desc.clientWidth, state.dpi), ScaleToDpi(desc.clientHeight, state.dpi)};
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // The position is a place on the screen, in the screen's own pixels. Hidden until Run shows it.
+    state.window.reset(::CreateWindowExA(exStyle, windowClass.c_str(), desc.caption ? desc.caption : "", style,
+                                         desc.left, desc.top, frame.right - frame.left, frame.bottom - frame.top,
+                                         nullptr, nullptr, Instance(), static_cast<TControl*>(&form)));
+    if (!state.window) throw std::runtime_error(std::string("cannot create the window ") + desc.name);
+    HWND hwnd = state.window.get();
+    form.Impl().hwnd = hwnd;
+    form.Impl().font = desc.font;
+    form.Impl().hfont = state.Font(desc.font);
+
+    if (desc.icon) {
+        auto load = [&](int width, int height) {
+            return static_cast<HICON>(::LoadImageA(Instance(), desc.icon, IMAGE_ICON, width, height, 0));
+        };
+        state.bigIcon.reset(load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)));
+        state.smallIcon.reset(load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)));
+        if (!state.bigIcon || !state.smallIcon) throw std::runtime_error(std::string("missing icon ") + desc.icon);
+        ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.bigIcon.get()));
+        ::SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon.get()));
+    }
+}
+
+// Messages sent while the windows are torn down reach no handler.
+void DestroyFormWindow(TForm& form) {
+    FormImpl& state = form.FormState();
+    if (!state.window) return;
+    ::SetWindowLongPtrA(state.window.get(), GWLP_USERDATA, 0);
+    state.window.reset();
+    form.Impl().hwnd = nullptr;
+}
+
+}  // namespace
+
+HFONT FormImpl::Font(const FontDesc& font) {
+    auto key = std::make_tuple(std::string(font.name), font.height, font.bold);
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second.get();
+    FontOwner created(::CreateFontA(ScaleToDpi(font.height, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                    FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name));
+    if (!created) throw std::runtime_error(std::string("cannot create the font ") + font.name);
+    HFONT handle = created.get();
+    fonts.emplace(std::move(key), std::move(created));
+    return handle;
+}
+
+namespace win32 {
+
+HWND HandleOf(const TControl& control) { return control.Impl().hwnd; }
+
+HWND MainWindow() {
+    TForm* main = Application().MainForm();
+    return main ? HandleOf(*main) : nullptr;
+}
+
+HWND FirstTabStop(HWND parent) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child) || !::IsWindowEnabled(child)) continue;
+        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+        const LONG_PTR exStyle = ::GetWindowLongPtrA(child, GWL_EXSTYLE);
+        if (style & WS_TABSTOP) return child;
+        if (exStyle & WS_EX_CONTROLPARENT)
+            if (HWND inner = FirstTabStop(child)) return inner;
+    }
+    return nullptr;
+}
+
+COLORREF ToColorRef(TColor color) {
+    if ((color.value >> 24) == 0xFF) return ::GetSysColor(static_cast<int>(color.value & 0xFF));
+    return static_cast<COLORREF>(color.value & 0xFFFFFF);
+}
+
+HBRUSH SystemColorBrush(TColor color) {
+    if ((color.value >> 24) == 0xFF) return ::GetSysColorBrush(static_cast<int>(color.value & 0xFF));
+    return nullptr;
+}
+
+}  // namespace win32
+
+TControl::TControl(TForm& form, TControl* parent, const ComponentDesc& desc)
+    : form_(form), parent_(parent), desc_(desc), impl_(std::make_unique<ControlImpl>()) {
+    // The form makes its own window once its state exists; the manifest component has none.
+    if (desc.kind == ComponentKind::Form || desc.kind == ComponentKind::XPManifest) return;
+    CreateChildWindow(*this);
+}
+
+TControl::~TControl() = default;
+
+void TWinControl::SetFocus() { ::SetFocus(Impl().hwnd); }
+
+bool TWinControl::Focused() const { return Impl().hwnd && ::GetFocus() == Impl().hwnd; }
+
+void TLabel::SetCaption(std::string_view caption) { PutWindowText(Impl().hwnd, caption); }
+
+std::string TLabel::Caption() const { return WindowText(Impl().hwnd); }
+
+std::string TEdit::Text() const { return WindowText(Impl().hwnd); }
+
+// WM_SETTEXT goes through ES_UPPERCASE, as typing does.
+void TEdit::SetText(std::string_view text) { PutWindowText(Impl().hwnd, text); }
+
+std::size_t TMemo::GetTextLen() const {
+    return static_cast<std::size_t>(::SendMessageA(Impl().hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
+    if (capacity == 0) return 0;
+    const LRESULT copied = ::SendMessageA(Impl().hwnd, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer));
+    return static_cast<std::size_t>(std::max<LRESULT>(copied, 0));
+}
+
+void TMemo::Clear() { ::SendMessageA(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("")); }
+
+void TMemo::SetTextBuf(const char* text) {
+    ::SendMessageA(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void TBitBtn::Click() {
+    Dispatch(this, [this] {
+        if (OnClick) OnClick(this);
+    });
+}
+
+TForm::TForm(const FormDesc& desc)
+    : TWinControl(*this, nullptr, FormComponent(desc)), formDesc_(desc), formImpl_(std::make_unique<FormImpl>()) {
+    // Controls are built in tab order but kept by description row.
+    std::vector<std::unique_ptr<TControl>> built(desc.components.size());
+    try {
+        CreateFormWindow(*this);
+        CreateChildren(*this, desc.name, this, built);
+    } catch (...) {
+        // The windows go before the controls they point to.
+        DestroyFormWindow(*this);
+        throw;
+    }
+    for (std::size_t i = 0; i < built.size(); ++i)
+        if (!built[i]) {
+            DestroyFormWindow(*this);
+            throw std::logic_error(std::string("no parent for ") + desc.components[i].name);
+        }
+    components_ = std::move(built);
+}
+
+// The window goes first, taking its children with it, while every control
+// they point to still exists.
+TForm::~TForm() { DestroyFormWindow(*this); }
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == TCloseAction::caNone) return;
+    if (Application().MainForm() == this) {
+        // The window stays until the forms are destroyed after the loop ends.
+        Application().Terminate();
+        ::PostQuitMessage(0);
+    } else {
+        ::ShowWindow(Impl().hwnd, action == TCloseAction::caMinimize ? SW_MINIMIZE : SW_HIDE);
+    }
+}
+
+}  // namespace vcl

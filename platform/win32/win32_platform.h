@@ -1,0 +1,28 @@
+// What the Win32 toolkit shows of itself to Windows test programs: the window
+// behind a control, how controls are named to other processes, and the DPI
+// arithmetic of the layout.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/controls.h"
+
+namespace vcl::win32 {
+
+// Every child window gets the id kFirstControlId + its row in the form
+// description, so another process can find it with GetDlgItem(parent, id).
+inline constexpr int kFirstControlId = 100;
+
+// Window class of the panels; the form's class is "T" + the form's name ("TMainForm").
+inline constexpr const char* kPanelClass = "TPanel";
+
+// The window of a control; nullptr for components without one (TXPManifest).
+HWND HandleOf(const TControl& control);
+
+// The system's pixels per inch (96 when it cannot be read).
+int SystemDpi();
+
+// A length of the 96-DPI form description at that many pixels per inch.
+int ScaleToDpi(int value, int dpi);
+
+}  // namespace vcl::win32

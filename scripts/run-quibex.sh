@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts DIR/Quibex.exe under Wine, with DIR (which holds Quibex.txt) as its
+# working directory, and saves a picture of its window in build/quibex-screenshot.png.
+# With a display ($DISPLAY) the window stays there for you until you close it;
+# without one it runs on a private Xvfb display and is closed once pictured.
+# Installs nothing: `make run` has built everything first.   usage: run-quibex.sh DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+
+dir=$(cd "${1:?usage: run-quibex.sh DIR}" && pwd)
+[ -f "$dir/Quibex.exe" ] || { echo "run-quibex: no Quibex.exe in $dir (build it with make win64)" >&2; exit 1; }
+shot="$root/build/quibex-screenshot.png"
+
+# First pass: enter one Wine session (on the caller's display, or a private Xvfb one).
+if [ -z "${QUIBEX_RUN_INSIDE:-}" ]; then
+  interactive=0
+  [ -n "${DISPLAY:-}" ] && interactive=1
+  exec env QUIBEX_RUN_INSIDE=$interactive bash "$here/with-wine.sh" --own-display bash "$0" "$dir"
+fi
+
+# Second pass, inside the session.
+wine=/usr/lib/wine/wine64
+cd "$dir"
+"$wine" ./Quibex.exe </dev/null &
+quibex=$!
+
+# The window can exist before its controls are drawn: once it is found, give it a moment.
+raw=$(mktemp)
+trap 'rm -f "$raw"' EXIT
+found=0
+for _ in $(seq 200); do
+  if xwd -silent -name Quibex > "$raw" 2>/dev/null; then found=1; break; fi
+  kill -0 "$quibex" 2>/dev/null || break
+  sleep 0.1
+done
+if [ $found -eq 1 ]; then
+  sleep 1
+  xwd -silent -name Quibex > "$raw" && convert "xwd:$raw" "png:$shot"
+  echo "run-quibex: picture of the window: $shot"
+else
+  echo "run-quibex: the Quibex window did not appear" >&2
+fi
+
+if [ "$QUIBEX_RUN_INSIDE" = 1 ] && [ $found -eq 1 ]; then
+  echo "run-quibex: Quibex is running on $DISPLAY; close its window to end."
+else
+  # Closed as its close box would: taskkill without /F posts WM_CLOSE to its windows.
+  "$wine" taskkill /IM Quibex.exe </dev/null >/dev/null 2>&1 || true
+  for _ in $(seq 100); do kill -0 "$quibex" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$quibex" 2>/dev/null; then
+    echo "run-quibex: Quibex did not close; ending it" >&2
+    kill "$quibex" 2>/dev/null || true
+  fi
+fi
+set +e
+wait "$quibex"
+status=$?
+set -e
+echo "run-quibex: Quibex ended with exit code $status"
+exit $status

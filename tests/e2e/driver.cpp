@@ -1,0 +1,563 @@
+#include "tests/e2e/driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32/win32_platform.h"
+#include "ui/main_form_description.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr UINT kSendTimeoutMs = 5000;
+constexpr const char* kFormClass = "TMainForm";
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+
+LRESULT Send(HWND window, UINT message, WPARAM w, LPARAM l) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, w, l, SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) return 0;
+    return static_cast<LRESULT>(result);
+}
+
+struct TopLevelSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->processId || !IsWindowVisible(window)) return TRUE;
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);  // a top-level caption reads across processes
+    if (ClassName(window) == kFormClass && std::strcmp(caption, "Quibex") == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM data) {
+    if (IsWindowVisible(window) && ClassName(window) == "#32770")
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+std::string UniqueTempDir() {
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    static int serial = 0;
+    for (;;) {
+        char path[MAX_PATH];
+        std::snprintf(path, sizeof path, "%squibex-e2e-%lu-%d", base, GetCurrentProcessId(), ++serial);
+        if (CreateDirectoryA(path, nullptr)) return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+}
+
+// The lParam of a key message: one press, the key's scan code, Alt held or not, down or up.
+LPARAM KeyData(UINT vk, bool release, bool alt = false) {
+    LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16);
+    if (alt) data |= LPARAM{1} << 29;
+    if (release) data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    return data;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(10);
+    }
+}
+
+std::string WindowsPath(std::string_view path) {
+    if (path.empty() || path.front() != '/') return std::string(path);
+    std::string windows = "Z:" + std::string(path);
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND window) {
+    const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, length)));
+    return text;
+}
+
+bool SetText(HWND window, std::string_view text) {
+    const std::string copy(text);
+    return Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str())) != 0;
+}
+
+RECT RectInParent(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    if (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow())
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+namespace {
+
+// The user's LogPixels: its value, or nothing when it is not set.
+std::optional<DWORD> ReadLogPixels(HKEY key) {
+    DWORD value = 0, type = 0, size = sizeof value;
+    if (RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD)
+        return std::nullopt;
+    return value;
+}
+
+void WriteLogPixels(HKEY key, std::optional<DWORD> value) {
+    if (value)
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof *value);
+    else
+        RegDeleteValueA(key, "LogPixels");
+}
+
+// While a DpiSetting holds, the value it replaced is also kept here ("Absent" when
+// there was none), so that the next run puts it back if this one was killed.
+constexpr const char* kSavedKey = "Software\\Quibex e2e tests";
+
+void RestoreAfterKilledRun(HKEY desktop) {
+    HKEY saved = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSavedKey, 0, KEY_QUERY_VALUE, &saved) != ERROR_SUCCESS) return;
+    if (std::optional<DWORD> value = ReadLogPixels(saved))
+        WriteLogPixels(desktop, value);
+    else if (RegQueryValueExA(saved, "Absent", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        WriteLogPixels(desktop, std::nullopt);
+    RegCloseKey(saved);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSavedKey);
+}
+
+}  // namespace
+
+DpiSetting::DpiSetting(int dpi) {
+    HKEY desktop = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &desktop, nullptr) != ERROR_SUCCESS)
+        return;
+    RestoreAfterKilledRun(desktop);
+    const std::optional<DWORD> previous = ReadLogPixels(desktop);
+    hadValue_ = previous.has_value();
+    previous_ = previous.value_or(0);
+    HKEY saved = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSavedKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &saved, nullptr) ==
+        ERROR_SUCCESS) {
+        const DWORD one = 1;
+        if (previous)
+            WriteLogPixels(saved, previous);
+        else
+            RegSetValueExA(saved, "Absent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+        RegCloseKey(saved);
+    }
+    WriteLogPixels(desktop, static_cast<DWORD>(dpi));
+    RegCloseKey(desktop);
+}
+
+DpiSetting::~DpiSetting() {
+    HKEY desktop = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &desktop) != ERROR_SUCCESS) return;
+    WriteLogPixels(desktop, hadValue_ ? std::optional<DWORD>(previous_) : std::nullopt);
+    RegCloseKey(desktop);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSavedKey);
+}
+
+Image CaptureScreen(const RECT& area) {
+    Image image;
+    image.width = area.right - area.left;
+    image.height = area.bottom - area.top;
+    if (image.width <= 0 || image.height <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, image.width, image.height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        image.pixels.assign(p, p + static_cast<std::size_t>(image.width) * image.height);
+        for (auto& pixel : image.pixels) pixel &= 0xFFFFFF;
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (image.pixels.empty()) return {};
+    return image;
+}
+
+bool SaveBmp(const Image& image, const std::string& path) {
+    if (image.pixels.empty()) return false;
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.width) * 3 + 3) & ~3u;
+    const std::uint32_t dataBytes = rowBytes * static_cast<std::uint32_t>(image.height);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + dataBytes;
+    header.biSize = sizeof header;
+    header.biWidth = image.width;
+    header.biHeight = image.height;  // bottom-up
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = dataBytes;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1;
+    std::vector<unsigned char> row(rowBytes, 0);
+    for (int y = image.height - 1; ok && y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t pixel = image.At(x, y);
+            row[x * 3 + 0] = static_cast<unsigned char>(pixel);        // blue
+            row[x * 3 + 1] = static_cast<unsigned char>(pixel >> 8);   // green
+            row[x * 3 + 2] = static_cast<unsigned char>(pixel >> 16);  // red
+        }
+        ok = std::fwrite(row.data(), rowBytes, 1, out) == 1;
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
+std::size_t IconMismatch(const Image& shown, HICON icon, int width, int height) {
+    std::size_t fewest = static_cast<std::size_t>(width) * height;
+    if (!icon || shown.width < width || shown.height < height) return fewest;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC memory = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        DeleteDC(memory);
+        return fewest;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    auto* p = static_cast<std::uint32_t*>(bits);
+    for (int top = 0; top + height <= shown.height; ++top) {
+        for (int left = 0; left + width <= shown.width; ++left) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) p[y * width + x] = shown.At(left + x, top + y);
+            DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+            GdiFlush();
+            std::size_t changed = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) changed += (p[y * width + x] & 0xFFFFFF) != shown.At(left + x, top + y);
+            fewest = std::min(fewest, changed);
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return fewest;
+}
+
+std::string IdentifyMessageIcon(HWND iconStatic) {
+    RECT client{};
+    GetClientRect(iconStatic, &client);
+    MapWindowPoints(iconStatic, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    const Image shown = CaptureScreen(client);
+    if (shown.pixels.empty()) return "unknown";
+
+    // Each system icon drawn as a SS_ICON static draws it: at the static's size,
+    // over the background the box painted (its corner pixel). The icon is loaded
+    // at that size, whatever DPI this process started with.
+    struct Candidate {
+        const char* name;
+        LPCSTR id;
+    };
+    const Candidate candidates[] = {
+        {"warning", IDI_WARNING}, {"error", IDI_ERROR}, {"information", IDI_INFORMATION}, {"question", IDI_QUESTION}};
+    const std::uint32_t background = shown.At(0, 0);
+    const RECT area{0, 0, shown.width, shown.height};
+    std::string best = "unknown";
+    std::size_t bestMatches = 0;
+    for (const Candidate& candidate : candidates) {
+        HICON icon = static_cast<HICON>(LoadImageA(nullptr, candidate.id, IMAGE_ICON, shown.width, shown.height, 0));
+        if (!icon) continue;
+        Image drawn;
+        drawn.width = shown.width;
+        drawn.height = shown.height;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = drawn.width;
+        info.bmiHeader.biHeight = -drawn.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC memory = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap) {
+            DeleteDC(memory);
+            DestroyIcon(icon);
+            continue;
+        }
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+        HBRUSH brush = CreateSolidBrush(fill);
+        FillRect(memory, &area, brush);
+        DeleteObject(brush);
+        DrawIconEx(memory, 0, 0, icon, drawn.width, drawn.height, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        std::size_t matches = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) matches += (p[i] & 0xFFFFFF) == shown.pixels[i];
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DestroyIcon(icon);
+        if (matches > bestMatches) {
+            bestMatches = matches;
+            best = candidate.name;
+        }
+    }
+    // The right icon matches nearly every pixel; a wrong one differs over its whole picture.
+    return bestMatches * 10 >= shown.pixels.size() * 9 ? best : "unknown";
+}
+
+Quibex::~Quibex() {
+    if (process_) {
+        if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, kTimeoutMs);
+        }
+        CloseHandle(process_);
+    }
+    if (!workDir_.empty()) RemoveDirectoryA(workDir_.c_str());
+}
+
+bool Quibex::Start(int dpi) {
+    // Rectangles and pixels of the program in the screen's own pixels, whatever
+    // DPI this process started with.
+    SetProcessDPIAware();
+    dpi_ = dpi;
+    dpiSetting_.emplace(dpi);
+    workDir_ = UniqueTempDir();
+    if (workDir_.empty()) {
+        error_ = "no temporary working directory";
+        return false;
+    }
+    const std::string exe = WindowsPath(QUIBEX_EXE);
+    std::string commandLine = "\"" + exe + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workDir_.c_str(),
+                        &startup, &started)) {
+        error_ = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    processId_ = started.dwProcessId;
+    const bool found = WaitUntil([this] { return FindWindows() || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; });
+    if (DWORD code = 0; GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) {
+        error_ = "the program ended with code " + std::to_string(code) + " before its window was complete";
+        return false;
+    }
+    // The program has read the DPI once its window exists: put the setting back at
+    // once, so that a run ended from outside leaves the prefix as it found it.
+    if (found) dpiSetting_.reset();
+    return found;
+}
+
+// Finds the main window, then each control as the child of its parent with the
+// id the toolkit gives the description's row. Leaves error_ empty once all are found.
+bool Quibex::FindWindows() {
+    TopLevelSearch search{processId_, nullptr};
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    error_ = "no visible top-level window \"Quibex\" of class TMainForm";
+    if (!search.found) return false;
+    window_ = search.found;
+    threadId_ = GetWindowThreadProcessId(window_, nullptr);
+    controls_.clear();
+    const vcl::FormDesc& form = MainFormDescription();
+    std::string missing;
+    for (std::size_t row = 0; row < form.components.size(); ++row) {
+        const vcl::ComponentDesc& c = form.components[row];
+        if (c.kind == vcl::ComponentKind::XPManifest) continue;
+        HWND parent = std::strcmp(c.parent, form.name) == 0 ? window_ : Control(c.parent);
+        HWND control = parent ? GetDlgItem(parent, vcl::win32::kFirstControlId + static_cast<int>(row)) : nullptr;
+        if (control)
+            controls_.emplace_back(c.name, control);
+        else
+            missing += std::string(missing.empty() ? "" : ", ") + c.name;
+    }
+    error_ = missing.empty() ? "" : "controls not found: " + missing;
+    return missing.empty();
+}
+
+HWND Quibex::Control(std::string_view name) const {
+    for (const auto& [controlName, window] : controls_)
+        if (controlName == name) return window;
+    return nullptr;
+}
+
+std::string Quibex::NameOf(HWND window) const {
+    if (!window) return "(none)";
+    if (window == window_) return "MainForm";
+    for (const auto& [controlName, control] : controls_)
+        if (control == window) return controlName;
+    return "window of class " + ClassName(window) + " \"" + TextOf(window) + "\"";
+}
+
+HWND Quibex::Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(threadId_, &info) ? info.hwndFocus : nullptr;
+}
+
+bool Quibex::WaitForFocus(HWND expected) const {
+    return WaitUntil([&] { return Focus() == expected; });
+}
+
+void Quibex::Type(std::string_view name, std::string_view text) const {
+    HWND target = Control(name);
+    for (char c : text) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Quibex::Click(std::string_view name) const { PostMessageA(Control(name), BM_CLICK, 0, 0); }
+
+void Quibex::Key(HWND target, UINT vk) const {
+    PostMessageA(target, WM_KEYDOWN, vk, KeyData(vk, false));
+    PostMessageA(target, WM_KEYUP, vk, KeyData(vk, true));
+    // The character the key makes is posted while the key is handled, behind
+    // whatever was queued meanwhile: let it arrive before anything typed next.
+    Drain();
+}
+
+void Quibex::AltKey(HWND target, UINT vk) const {
+    PostMessageA(target, WM_SYSKEYDOWN, vk, KeyData(vk, false, true));
+    PostMessageA(target, WM_SYSKEYUP, vk, KeyData(vk, true, true));
+}
+
+bool Quibex::Tab() const {
+    HWND from = Focus();
+    if (!from) return false;
+    Key(from, VK_TAB);
+    return WaitUntil([&] { return Focus() != from && Focus() != nullptr; });
+}
+
+void Quibex::Sync() const { Send(window_, WM_NULL, 0, 0); }
+
+// Posted messages are handled in order: a limit posted to the key field and read
+// back marks the end of what was queued before it. Two rounds also cover what the
+// first round's messages posted; the field's limit is left as it was.
+void Quibex::Drain() const {
+    HWND field = Control("EditCode");
+    const LRESULT limit = Send(field, EM_GETLIMITTEXT, 0, 0);
+    for (LRESULT marker : {limit + 1, limit}) {
+        PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
+        WaitUntil([&] { return !IsWindow(field) || Send(field, EM_GETLIMITTEXT, 0, 0) == marker; });
+    }
+}
+
+std::vector<HWND> Quibex::MessageBoxes() const {
+    std::vector<HWND> boxes;
+    EnumThreadWindows(threadId_, CollectBoxes, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+std::optional<MessageBoxSeen> Quibex::WaitForMessageBox() const {
+    MessageBoxSeen seen;
+    // The box is complete once its text static exists and has its text.
+    if (!WaitUntil([&] {
+            const auto boxes = MessageBoxes();
+            if (boxes.empty()) return false;
+            seen.window = boxes.front();
+            HWND text = GetDlgItem(seen.window, 0xFFFF);
+            return text && !TextOf(text).empty();
+        }))
+        return std::nullopt;
+    char title[256] = {};
+    GetWindowTextA(seen.window, title, sizeof title);
+    seen.title = title;
+    seen.text = TextOf(GetDlgItem(seen.window, 0xFFFF));
+    HWND icon = GetDlgItem(seen.window, 0x440);
+    if (icon && (GetWindowLongA(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) seen.icon = icon;
+    GetWindowRect(seen.window, &seen.rect);
+    return seen;
+}
+
+bool Quibex::Dismiss(const MessageBoxSeen& box, UINT vk) const {
+    // The key goes where the keyboard sends it: the focused control of the box (its button).
+    HWND focus = Focus();
+    Key(focus && (focus == box.window || IsChild(box.window, focus)) ? focus : box.window, vk);
+    return WaitUntil([&] { return !IsWindow(box.window) && IsWindowEnabled(window_); });
+}
+
+std::optional<DWORD> Quibex::WaitForExit(DWORD timeoutMs) const {
+    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+// A sent message that waits as long as the program is busy, up to the deadline.
+std::optional<LRESULT> SendBefore(HWND window, UINT message, WPARAM w, LPARAM l, ULONGLONG deadline) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return std::nullopt;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, w, l, SMTO_NORMAL, static_cast<UINT>(deadline - now), &result))
+        return std::nullopt;
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+// The markers of Drain, without its per-message time limit.
+bool DrainWithin(const Quibex& q, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    HWND field = q.Control("EditCode");
+    const std::optional<LRESULT> limit = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
+    if (!limit) return false;
+    for (LRESULT marker : {*limit + 1, *limit}) {
+        PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
+        for (;;) {
+            const std::optional<LRESULT> seen = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
+            if (!seen) return false;
+            if (*seen == marker) break;
+        }
+    }
+    return true;
+}
+
+bool ClickAndWait(const Quibex& q, std::string_view button, DWORD timeoutMs) {
+    q.Click(button);
+    return DrainWithin(q, timeoutMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,332 @@
+#include "tests/e2e/e2e_tools.h"
+
+#include <psapi.h>
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tests/e2e/driver.h"
+
+namespace e2e {
+
+namespace {
+
+class OpenClipboardScope {
+public:
+    OpenClipboardScope() {
+        for (int attempt = 0; attempt < 100 && !open_; ++attempt) {
+            open_ = OpenClipboard(nullptr) != FALSE;
+            if (!open_) Sleep(10);
+        }
+    }
+    ~OpenClipboardScope() {
+        if (open_) CloseClipboard();
+    }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+bool SetTextData(std::string_view block) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.empty() ? 1 : block.size());
+    if (!memory) return false;
+    if (char* data = static_cast<char*>(GlobalLock(memory))) {
+        if (!block.empty()) std::memcpy(data, block.data(), block.size());
+        GlobalUnlock(memory);
+    }
+    if (SetClipboardData(CF_TEXT, memory)) return true;  // the clipboard owns it now
+    GlobalFree(memory);
+    return false;
+}
+
+bool SetPictureData() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    if (!picture) return false;
+    if (SetClipboardData(CF_BITMAP, picture)) return true;
+    DeleteObject(picture);
+    return false;
+}
+
+std::string WideToAnsi(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+bool ReadRemote(HANDLE process, const void* address, void* into, std::size_t size) {
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, address, into, size, &read) && read == size;
+}
+
+std::string UniqueTempName(const char* stem) {
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    static int serial = 0;
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%squibex-%s-%lu-%d.txt", base, stem, GetCurrentProcessId(), ++serial);
+    return path;
+}
+
+// Wine's own call from a Windows path to the Unix one; empty outside Wine.
+std::string UnixPathOf(const std::string& windowsPath) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return {};
+    std::wstring wide(windowsPath.size() + 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    char* unix = toUnix(wide.c_str());
+    if (!unix) return {};
+    std::string path(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string content;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) content.append(chunk, read);
+    CloseHandle(file);
+    return content;
+}
+
+int CountLines(const std::string& content, std::string_view line) {
+    int count = 0;
+    for (std::size_t at = 0; (at = content.find(line, at)) != std::string::npos; at += line.size()) ++count;
+    return count;
+}
+
+}  // namespace
+
+bool PutClipboardBlock(std::string_view block) {
+    OpenClipboardScope open;
+    return open && EmptyClipboard() && SetTextData(block);
+}
+
+bool PutClipboardText(std::string_view text) {
+    std::string block(text);
+    block.push_back('\0');
+    return PutClipboardBlock(block);
+}
+
+bool PutClipboardPicture() {
+    OpenClipboardScope open;
+    return open && EmptyClipboard() && SetPictureData();
+}
+
+bool PutClipboardPictureAndText(std::string_view text) {
+    std::string block(text);
+    block.push_back('\0');
+    OpenClipboardScope open;
+    return open && EmptyClipboard() && SetPictureData() && SetTextData(block);
+}
+
+bool EmptyTheClipboard() {
+    OpenClipboardScope open;
+    return open && EmptyClipboard();
+}
+
+bool ClipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != FALSE; }
+
+std::optional<std::string> ClipboardText() {
+    OpenClipboardScope open;
+    if (!open) return std::nullopt;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (!data) return std::nullopt;
+    const char* text = static_cast<const char*>(GlobalLock(data));
+    if (!text) return std::nullopt;
+    std::string copy(text, strnlen(text, GlobalSize(data)));
+    GlobalUnlock(data);
+    return copy;
+}
+
+UnrenderedClipboardText::UnrenderedClipboardText() {
+    started_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, &threadId_);
+    if (thread_) WaitForSingleObject(started_, kTimeoutMs);
+}
+
+UnrenderedClipboardText::~UnrenderedClipboardText() {
+    if (thread_) {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, kTimeoutMs);
+        CloseHandle(thread_);
+    }
+    if (started_) CloseHandle(started_);
+}
+
+// The owner's thread: promises CF_TEXT, then answers every request to render it,
+// and the final one to render all formats, by rendering nothing.
+DWORD WINAPI UnrenderedClipboardText::Run(void* self) {
+    auto* promise = static_cast<UnrenderedClipboardText*>(self);
+    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    bool ready = false;
+    if (owner) {
+        for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
+            if (OpenClipboard(owner)) {
+                ready = EmptyClipboard() && SetClipboardData(CF_TEXT, nullptr) == nullptr &&
+                        IsClipboardFormatAvailable(CF_TEXT);
+                CloseClipboard();
+                break;
+            }
+            Sleep(10);
+        }
+    }
+    promise->ready_ = ready;
+    SetEvent(promise->started_);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);  // the STATIC ignores WM_RENDER*
+    if (owner) DestroyWindow(owner);
+    return 0;
+}
+
+std::string SampleText(std::size_t bytes) {
+    static const char* const kWords[] = {
+        "ATTAQUE", "\xE0",        "l'aube", "Rendez-vous",  "MIDI",    "12",   "\xC9t\xE9", "Z",       "fin.",
+        "QUAI",    "n\xB0",       "7,",     "\xC9" "COLE",  "caf\xE9", "XYZ",  "\xAB" "Oui\xBB", "Paris;", "80\x80",
+        "LA",      "nuit",        "tomb\xE9" "e", "VIGEN\xC8RE", "(bis)", "Ca",  "\xC7" "A", "ok!",     "QUIBEX"};
+    constexpr std::size_t kLine = 64;
+    std::string text;
+    text.reserve(bytes);
+    std::size_t word = 0;
+    while (text.size() < bytes) {
+        const std::size_t remaining = bytes - text.size();
+        const bool lastLine = remaining < kLine + 2;
+        const std::size_t width = lastLine ? remaining : kLine;
+        std::string line;
+        while (line.size() < width) {
+            if (!line.empty()) line += ' ';
+            line += kWords[word++ % (sizeof kWords / sizeof *kWords)];
+        }
+        line.resize(width);
+        if (line.back() == ' ') line.back() = '.';  // no line ends in a space that wrapping could eat
+        text += line;
+        if (!lastLine) text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<MemoryUse> MemoryOf(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+        return std::nullopt;
+    // Wine leaves PrivateUsage at 0 but fills PagefileUsage, which Windows
+    // also sets to the private commit.
+    return MemoryUse{counters.WorkingSetSize, counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage};
+}
+
+std::string Mebibytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+std::vector<ProcessEntry> Processes() {
+    std::vector<ProcessEntry> list;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return list;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        list.push_back({entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
+    CloseHandle(snapshot);
+    return list;
+}
+
+std::string CommandLineOf(HANDLE process) {
+    using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryProcess>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadRemote(process, basic.PebBaseAddress, &peb, sizeof peb) ||
+        !ReadRemote(process, peb.ProcessParameters, &parameters, sizeof parameters))
+        return {};
+    std::wstring line(parameters.CommandLine.Length / sizeof(WCHAR), L'\0');
+    if (!line.empty() && !ReadRemote(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length))
+        return {};
+    return WideToAnsi(line);
+}
+
+std::string ImagePathOf(HANDLE process) {
+    char path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    return QueryFullProcessImageNameA(process, 0, path, &size) ? std::string(path, size) : std::string();
+}
+
+bool RunningUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+BellListener::BellListener(const std::string& helperUnixPath) {
+    output_ = UniqueTempName("bells");
+    stop_ = UniqueTempName("bells-stop");
+    DeleteFileA(output_.c_str());
+    DeleteFileA(stop_.c_str());
+    // The helper gets Unix paths. Wine knows only the folder of a file that does not exist yet.
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string unixFolder = UnixPathOf(folder);
+    if (unixFolder.empty()) {
+        error_ = "no Unix path for " + std::string(folder) + " (not under Wine?)";
+        return;
+    }
+    const auto unixName = [&](const std::string& path) {
+        return unixFolder + (unixFolder.back() == '/' ? "" : "/") + path.substr(path.find_last_of('\\') + 1);
+    };
+    std::string commandLine = "\"" + helperUnixPath + "\" \"" + unixName(output_) + "\" \"" + unixName(stop_) + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(WindowsPath(helperUnixPath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started)) {
+        error_ = "cannot start " + helperUnixPath + " (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    // A Unix program comes back without handles; close them should Wine ever give some.
+    if (started.hThread) CloseHandle(started.hThread);
+    if (started.hProcess) CloseHandle(started.hProcess);
+    std::string said;
+    WaitUntil([&] {
+        said = ReadWholeFile(output_);
+        return said.find('\n') != std::string::npos;
+    });
+    if (said.rfind("ready\n", 0) != 0) {
+        error_ = said.empty() ? "the bell listener did not start" : "the bell listener said: " + said;
+        return;
+    }
+}
+
+BellListener::~BellListener() {
+    if (Listening()) {
+        HANDLE stop = CreateFileA(stop_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (stop != INVALID_HANDLE_VALUE) CloseHandle(stop);
+        // It removes the stop file as it ends.
+        WaitUntil([&] { return GetFileAttributesA(stop_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    }
+    DeleteFileA(stop_.c_str());
+    DeleteFileA(output_.c_str());
+}
+
+int BellListener::Bells() const { return CountLines(ReadWholeFile(output_), "bell\n"); }
+
+bool BellListener::WaitForBells(int count, DWORD timeoutMs) const {
+    return WaitUntil([&] { return Bells() >= count; }, timeoutMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,819 @@
+// The real main window in this process, on the Win32 toolkit: what another
+// process cannot see (fonts, colours, pictures, styles) and the toolkit's own
+// plumbing (dispatch of clicks and failures, Tab, closing, the loop, panes,
+// clipboard, system services).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/system.h"
+#include "platform/win32/state.h"
+#include "platform/win32/win32_platform.h"
+#include "ui/main_form.h"
+
+using namespace vcl;
+using vcl::win32::HandleOf;
+using vcl::win32::ScaleToDpi;
+
+namespace {
+
+int Dpi() {
+    static const int dpi = win32::SystemDpi();
+    return dpi;
+}
+int Scaled(int value) { return ScaleToDpi(value, Dpi()); }
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND hwnd) {
+    const auto length = static_cast<std::size_t>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return text;
+}
+
+// Handles the messages already queued for this thread, as the loop would.
+void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // leave it for the test to see
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Takes a pending WM_QUIT off the queue; its exit code, or -1 when there is none.
+int TakeQuit() {
+    MSG message;
+    if (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return static_cast<int>(message.wParam);
+    return -1;
+}
+
+// A message box seen while it was up; the watcher then dismisses it with a key.
+struct SeenBox {
+    std::string title;
+    std::string text;
+    HICON icon = nullptr;
+    RECT rect{};
+    bool ownerDisabled = false;
+};
+
+class BoxWatcher {
+public:
+    explicit BoxWatcher(HWND owner, WPARAM dismissKey = VK_RETURN) : owner_(owner), key_(dismissKey) {
+        current_ = this;
+        hook_ = SetWindowsHookExA(WH_CBT, &BoxWatcher::Hook, nullptr, GetCurrentThreadId());
+    }
+    ~BoxWatcher() {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        BoxWatcher* self = current_;
+        HWND box = reinterpret_cast<HWND>(wParam);
+        if (self && code == HCBT_ACTIVATE && ClassOf(box) == "#32770" && self->boxes_.insert(box).second) {
+            SeenBox seen;
+            char title[256] = {};
+            GetWindowTextA(box, title, sizeof title);
+            seen.title = title;
+            seen.text = TextOf(GetDlgItem(box, 0xFFFF));
+            seen.icon = reinterpret_cast<HICON>(SendMessageA(GetDlgItem(box, 0x440), STM_GETICON, 0, 0));
+            GetWindowRect(box, &seen.rect);
+            seen.ownerDisabled = self->owner_ && !IsWindowEnabled(self->owner_);
+            self->seen.push_back(seen);
+            PostMessageA(box, WM_KEYDOWN, self->key_, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline BoxWatcher* current_ = nullptr;
+    HWND owner_;
+    WPARAM key_;
+    HHOOK hook_;
+    std::set<HWND> boxes_;
+};
+
+class Win32FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application().SetTitle("Quibex");
+        Application().CreateForm(MainForm);
+        form = MainForm;
+    }
+    void TearDown() override {
+        Application().DestroyForms();
+        MainForm = nullptr;
+        TakeQuit();
+    }
+
+    HWND Window(const char* name) const {
+        if (std::string_view(name) == "MainForm") return HandleOf(*form);
+        return HandleOf(*form->FindComponent(name));
+    }
+    HWND Main() const { return HandleOf(*form); }
+
+    // Shown and active, with the focus in the key field, as after start-up.
+    void Show() {
+        ShowWindow(Main(), SW_SHOWNORMAL);
+        UpdateWindow(Main());
+        SetFocus(Window("EditCode"));
+        Pump();
+    }
+
+    // A key pressed where the focus is, through the dialog navigation as in the loop.
+    void Press(WPARAM key, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message{GetFocus(), WM_KEYDOWN, key, 1, static_cast<DWORD>(GetMessageTime()), {}};
+        if (!IsDialogMessageA(Main(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        Pump();
+    }
+
+    std::string FocusName() const {
+        HWND focus = GetFocus();
+        for (const auto& component : form->Components())
+            if (HandleOf(*component) && HandleOf(*component) == focus) return component->Name();
+        return focus == Main() ? "MainForm" : "(elsewhere)";
+    }
+
+    TMainForm* form = nullptr;
+};
+
+// ---- Look: fonts, geometry, styles, texts, colours, pictures ----
+
+TEST_F(Win32FormTest, EachControlAsksForItsFontAtTheSystemDpi) {
+    struct Case {
+        const char* name;
+        const char* face;
+        int height;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"Label3", "Verdana", -11, false},       {"Label1", "Verdana", -11, false},
+        {"Label2", "Verdana", -11, false},       {"LabelPrg", "Verdana", -13, false},
+        {"LabelAuteur", "Verdana", -8, false},   {"BtnCopierNormal", "Verdana", -11, false},
+        {"BtnCollerNormal", "Verdana", -11, false}, {"BtnCoder", "Verdana", -11, false},
+        {"BtnCopierQuibex", "Verdana", -11, false}, {"BtnCollerQuibex", "Verdana", -11, false},
+        {"BtnDecoder", "Verdana", -11, false},   {"EditCode", "Verdana", -11, true},
+        {"MemoNormal", "Verdana", -11, true},    {"MemoQuibex", "Verdana", -11, true},
+        {"BtnQuitte", "Verdana", -11, true},     {"BtnHelp", "Verdana", -11, true},
+        {"PanelCode", "Verdana", -11, true},     {"Panel1", "MS Sans Serif", -11, true},
+        {"MainForm", "Verdana", -11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(Window(c.name), WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTA logical{};
+        ASSERT_EQ(GetObjectA(font, sizeof logical, &logical), static_cast<int>(sizeof logical));
+        EXPECT_STREQ(logical.lfFaceName, c.face);
+        EXPECT_EQ(logical.lfHeight, Scaled(c.height));
+        EXPECT_EQ(logical.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
+    }
+}
+
+TEST_F(Win32FormTest, WindowIsFixedSizeWithOnlyTheMinimiseBox) {
+    HWND main = Main();
+    const LONG_PTR style = GetWindowLongPtrA(main, GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_CHILD);
+    EXPECT_TRUE(GetWindowLongPtrA(main, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    EXPECT_FALSE(IsWindowVisible(main)) << "created hidden; Run shows it";
+
+    RECT client{};
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, Scaled(584));
+    EXPECT_EQ(client.bottom, Scaled(394));
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    EXPECT_EQ(frame.left, 602);
+    EXPECT_EQ(frame.top, 202);
+    EXPECT_EQ(TextOf(main), "Quibex");
+    EXPECT_EQ(ClassOf(main), "TMainForm");
+    EXPECT_NE(SendMessageA(main, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageA(main, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(Win32FormTest, ControlsStandInTheirParentAsDesignedWithStableIds) {
+    struct Case {
+        const char* name;
+        const char* parent;
+        int id;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {"PanelCode", "MainForm", 100, 10, 8, 231, 60},
+        {"Label3", "PanelCode", 101, 10, 10, 211, 13},
+        {"EditCode", "PanelCode", 102, 10, 30, 211, 20},
+        {"Panel1", "MainForm", 103, 250, 8, 280, 60},
+        {"LabelPrg", "Panel1", 104, 7, 10, 265, 20},
+        {"LabelAuteur", "Panel1", 105, 7, 35, 265, 15},
+        {"BtnQuitte", "MainForm", 106, 540, 8, 35, 28},
+        {"BtnHelp", "MainForm", 107, 540, 40, 35, 28},
+        {"PanelNormal", "MainForm", 108, 10, 75, 565, 151},
+        {"Label1", "PanelNormal", 109, 10, 10, 476, 15},
+        {"MemoNormal", "PanelNormal", 110, 10, 30, 440, 112},
+        {"BtnCopierNormal", "PanelNormal", 111, 460, 30, 95, 33},
+        {"BtnCollerNormal", "PanelNormal", 112, 460, 70, 95, 33},
+        {"BtnCoder", "PanelNormal", 113, 461, 110, 95, 33},
+        {"PanelQuibex", "MainForm", 114, 10, 235, 565, 151},
+        {"Label2", "PanelQuibex", 115, 10, 10, 476, 15},
+        {"MemoQuibex", "PanelQuibex", 116, 10, 30, 440, 112},
+        {"BtnCopierQuibex", "PanelQuibex", 117, 460, 30, 95, 33},
+        {"BtnCollerQuibex", "PanelQuibex", 118, 460, 70, 95, 33},
+        {"BtnDecoder", "PanelQuibex", 119, 460, 110, 95, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND control = Window(c.name);
+        HWND parent = Window(c.parent);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(GetParent(control), parent);
+        EXPECT_EQ(GetDlgItem(parent, c.id), control);
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, Scaled(c.left));
+        EXPECT_EQ(rect.top, Scaled(c.top));
+        EXPECT_EQ(rect.right - rect.left, Scaled(c.width));
+        EXPECT_EQ(rect.bottom - rect.top, Scaled(c.height));
+    }
+    EXPECT_EQ(HandleOf(*form->XPManifest), nullptr) << "the manifest component has no window";
+}
+
+TEST_F(Win32FormTest, ControlsHaveTheStylesOfTheirKind) {
+    struct Case {
+        const char* name;
+        const char* windowClass;
+        LONG_PTR required;
+        LONG_PTR forbidden;
+    };
+    const LONG_PTR pane = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP;
+    const LONG_PTR button = WS_TABSTOP;
+    const LONG_PTR notDefault = BS_DEFPUSHBUTTON | BS_OWNERDRAW | BS_BITMAP | BS_ICON;
+    const Case cases[] = {
+        {"EditCode", "Edit", ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, ES_MULTILINE},
+        {"MemoNormal", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
+        {"MemoQuibex", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
+        {"Label3", "Static", SS_LEFT, SS_CENTER | WS_TABSTOP},
+        {"LabelPrg", "Static", SS_CENTER, WS_TABSTOP},
+        {"LabelAuteur", "Static", SS_CENTER, WS_TABSTOP},
+        {"BtnCoder", "Button", button, notDefault},
+        {"BtnQuitte", "Button", button, notDefault},
+        {"PanelNormal", win32::kPanelClass, WS_CHILD, WS_TABSTOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND control = Window(c.name);
+        EXPECT_STRCASEEQ(ClassOf(control).c_str(), c.windowClass);
+        const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+        EXPECT_EQ(style & c.required, c.required);
+        EXPECT_EQ(style & c.forbidden, 0);
+    }
+    for (const char* name : {"PanelCode", "Panel1", "PanelNormal", "PanelQuibex"})
+        EXPECT_TRUE(GetWindowLongPtrA(Window(name), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) << name;
+    for (const char* name : {"MemoNormal", "MemoQuibex"})
+        EXPECT_GE(static_cast<unsigned long>(SendMessageA(Window(name), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul)
+            << name << ": the 30,000-character default limit must be lifted";
+    for (const auto& component : form->Components()) {
+        if (HWND hwnd = HandleOf(*component)) {
+            EXPECT_TRUE(GetDlgCtrlID(hwnd) != IDOK && GetDlgCtrlID(hwnd) != IDCANCEL) << component->Name();
+        }
+    }
+}
+
+TEST_F(Win32FormTest, TextsAfterFormCreate) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"LabelPrg", "QUIBEX version 2.0.0.0"},
+        {"Label3", "Code"},
+        {"Label1", "Texte normal (seules les lettres majuscules seront cod\xE9" "es)"},
+        {"Label2", "Texte cod\xE9 (seules les lettres majuscules seront d\xE9" "cod\xE9" "es)"},
+        {"BtnCopierNormal", "Copier"},
+        {"BtnCollerQuibex", "Coller"},
+        {"BtnCoder", "Coder"},
+        {"BtnDecoder", "D\xE9" "coder"},
+        {"BtnQuitte", ""},
+        {"BtnHelp", ""},
+        {"EditCode", ""},
+        {"MemoNormal", ""},
+        {"MemoQuibex", ""},
+        {"PanelCode", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextOf(Window(c.name)), c.text) << c.name;
+    EXPECT_FALSE(TextOf(Window("LabelAuteur")).empty());
+    EXPECT_EQ(form->LabelPrg->Caption(), "QUIBEX version 2.0.0.0");
+}
+
+TEST_F(Win32FormTest, LabelsPaintInTheirColourOnButtonFace) {
+    struct Case {
+        const char* name;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {"Label1", RGB(0, 0, 0x80)},      {"Label2", RGB(0, 0, 0x80)},
+        {"Label3", RGB(0, 0, 0x80)},      {"LabelPrg", RGB(0, 0, 0x80)},
+        {"LabelAuteur", RGB(0x80, 0x80, 0x80)},
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTextColor(dc, RGB(1, 2, 3));
+        SetBkMode(dc, OPAQUE);
+        HWND label = Window(c.name);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageA(GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
+        EXPECT_EQ(GetTextColor(dc), c.colour);
+        EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+        LOGBRUSH logical{};
+        ASSERT_NE(brush, nullptr);
+        GetObjectA(brush, sizeof logical, &logical);
+        EXPECT_EQ(logical.lbColor, GetSysColor(COLOR_BTNFACE));
+    }
+    DeleteDC(dc);
+}
+
+TEST_F(Win32FormTest, ButtonsShowTheirPictureWithAGreyedOneWhenDisabled) {
+    struct Case {
+        const char* name;
+        UINT align;
+    };
+    const Case cases[] = {
+        {"BtnCoder", BUTTON_IMAGELIST_ALIGN_LEFT},        {"BtnDecoder", BUTTON_IMAGELIST_ALIGN_LEFT},
+        {"BtnCopierNormal", BUTTON_IMAGELIST_ALIGN_LEFT}, {"BtnCollerNormal", BUTTON_IMAGELIST_ALIGN_LEFT},
+        {"BtnCopierQuibex", BUTTON_IMAGELIST_ALIGN_LEFT}, {"BtnCollerQuibex", BUTTON_IMAGELIST_ALIGN_LEFT},
+        {"BtnHelp", BUTTON_IMAGELIST_ALIGN_CENTER},       {"BtnQuitte", BUTTON_IMAGELIST_ALIGN_CENTER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BUTTON_IMAGELIST pictures{};
+        ASSERT_TRUE(SendMessageA(Window(c.name), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures)));
+        ASSERT_NE(pictures.himl, nullptr);
+        EXPECT_EQ(pictures.uAlign, c.align);
+        // One image per push-button state; only "disabled" (PBS_DISABLED - 1) is the greyed one.
+        ASSERT_EQ(ImageList_GetImageCount(pictures.himl), 6);
+        int width = 0, height = 0;
+        ImageList_GetIconSize(pictures.himl, &width, &height);
+        const int size = Scaled(16);
+        ASSERT_EQ(width, size);
+        ASSERT_EQ(height, size);
+
+        // Each image drawn alone over a background that the picture never uses.
+        constexpr COLORREF kBackground = RGB(0x12, 0x34, 0x56);
+        auto drawn = [&](int index) {
+            BITMAPINFO layout{};
+            layout.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            void* bits = nullptr;
+            HBITMAP canvas = CreateDIBSection(nullptr, &layout, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, canvas);
+            HBRUSH background = CreateSolidBrush(kBackground);
+            RECT all{0, 0, size, size};
+            FillRect(dc, &all, background);
+            DeleteObject(background);
+            ImageList_Draw(pictures.himl, index, dc, 0, 0, ILD_NORMAL);
+            std::vector<COLORREF> result;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) result.push_back(GetPixel(dc, x, y));
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(canvas);
+            return result;
+        };
+        const auto normal = drawn(0);
+        for (int state : {1, 2, 4, 5}) EXPECT_EQ(drawn(state), normal) << "state " << state;
+        EXPECT_NE(drawn(3), normal) << "the disabled state shows the greyed image";
+        // The strip's bottom-left colour is transparent; the picture itself is not.
+        EXPECT_EQ(normal[(size - 1) * size + 0], kBackground);
+        EXPECT_NE(std::count(normal.begin(), normal.end(), kBackground), size * size);
+    }
+}
+// ---- Keyboard: Tab order, and keys that dialogs treat specially ----
+
+TEST_F(Win32FormTest, TabAndShiftTabWalkTheTabOrderRoundTheWindow) {
+    Show();
+    const std::vector<std::string> order = {"EditCode",   "MemoNormal",      "BtnCopierNormal", "BtnCollerNormal",
+                                            "BtnCoder",   "MemoQuibex",      "BtnCopierQuibex", "BtnCollerQuibex",
+                                            "BtnDecoder", "BtnQuitte",       "BtnHelp"};
+    ASSERT_EQ(FocusName(), "EditCode");
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        Press(VK_TAB);
+        EXPECT_EQ(FocusName(), order[step % order.size()]) << "Tab from " << order[step - 1];
+    }
+    for (std::size_t step = order.size(); step > 0; --step) {
+        Press(VK_TAB, true);
+        EXPECT_EQ(FocusName(), order[step - 1]) << "Shift+Tab from " << order[step % order.size()];
+    }
+    // The window's own walk agrees, for a program that asks GetNextDlgTabItem.
+    HWND walk = Window("EditCode");
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        walk = GetNextDlgTabItem(Main(), walk, FALSE);
+        EXPECT_EQ(walk, Window(order[step % order.size()].c_str())) << "after " << order[step - 1];
+    }
+}
+
+TEST_F(Win32FormTest, EnterAndEscCloseNothingAndEnterBreaksALineInAPane) {
+    Show();
+    struct Case {
+        const char* focus;
+        WPARAM key;
+    };
+    const Case cases[] = {
+        {"EditCode", VK_RETURN}, {"EditCode", VK_ESCAPE}, {"MemoNormal", VK_ESCAPE},
+        {"MemoQuibex", VK_ESCAPE}, {"MemoNormal", VK_RETURN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.key == VK_RETURN ? " Enter" : " Esc"));
+        SetFocus(Window(c.focus));
+        Press(c.key);
+        EXPECT_EQ(TakeQuit(), -1) << "the program must not end";
+        for (const auto& component : form->Components()) {
+            if (HandleOf(*component)) {
+                EXPECT_TRUE(IsWindow(HandleOf(*component))) << component->Name();
+            }
+        }
+        EXPECT_TRUE(IsWindowVisible(Main()));
+        EXPECT_EQ(FocusName(), c.focus);
+    }
+    EXPECT_EQ(form->MemoNormal->GetTextLen(), 2u) << "Enter in a pane starts a new line (CR LF)";
+}
+
+// ---- Events: clicks, failures, message boxes, closing, the loop ----
+
+TEST_F(Win32FormTest, AFailureEscapingAClickGoesToTheDefaultErrorBox) {
+    form->BtnCoder->OnClick = [](TObject*) { throw std::runtime_error("panne du gestionnaire"); };
+    BoxWatcher watcher(Main(), VK_ESCAPE);
+    HWND button = Window("BtnCoder");
+    // What the button sends its parent on a click; the window procedure must return normally.
+    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].title, "Quibex");
+    EXPECT_EQ(watcher.seen[0].text, "panne du gestionnaire");
+    EXPECT_EQ(watcher.seen[0].icon, LoadIconA(nullptr, IDI_ERROR));
+
+    // TBitBtn::Click, as the program calls it, takes the same road.
+    form->BtnCoder->Click();
+    EXPECT_EQ(watcher.seen.size(), 2u);
+    // A click on a button without a handler does nothing at all.
+    form->BtnCoder->OnClick = nullptr;
+    form->BtnCoder->Click();
+    EXPECT_EQ(watcher.seen.size(), 2u);
+}
+
+TEST_F(Win32FormTest, WarningIsCentredOnTheScreenAndFocusEndsWhereTheKeyCheckSays) {
+    Show();
+    struct Case {
+        const char* key;
+        WPARAM dismiss;
+        const char* text;
+        const char* focusAfter;
+    };
+    const Case cases[] = {
+        {"", VK_RETURN, "Merci de bien vouloir saisir le code de (d\xE9)quibex", "BtnCoder"},
+        {"AB CD", VK_ESCAPE, "Le code ne doit contenir que des lettres", "EditCode"},
+    };
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(Main(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        form->EditCode->SetText(c.key);
+        BoxWatcher watcher(Main(), c.dismiss);
+        SendMessageA(Window("BtnCoder"), BM_CLICK, 0, 0);  // takes the focus, as a mouse click does
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        const SeenBox& box = watcher.seen[0];
+        EXPECT_EQ(box.title, "Avertissement");
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.icon, LoadIconA(nullptr, IDI_WARNING));
+        EXPECT_TRUE(box.ownerDisabled) << "modal over the main window";
+        EXPECT_NEAR((box.rect.left + box.rect.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((box.rect.top + box.rect.bottom) / 2, (work.top + work.bottom) / 2, 1);
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        EXPECT_EQ(FocusName(), c.focusAfter);
+    }
+}
+
+// Wine centres message boxes on the screen by itself, Windows on their owner:
+// the centring is checked on a plain dialog that would otherwise stay put.
+INT_PTR CALLBACK PlainDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+HWND DialogAtTopLeft() {
+    struct {
+        DLGTEMPLATE dialog;
+        WORD menu, windowClass, title;
+    } layout{};
+    layout.dialog.style = WS_POPUP | WS_CAPTION;
+    layout.dialog.cx = 120;
+    layout.dialog.cy = 40;
+    return CreateDialogIndirectParamA(nullptr, &layout.dialog, nullptr, &PlainDialog, 0);
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+TEST_F(Win32FormTest, ScreenCentringMovesABoxToTheScreenCentreOnItsFirstActivationOnly) {
+    Show();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(Main(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const POINT screen{(monitor.rcWork.left + monitor.rcWork.right) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2};
+    {
+        win32::ScreenCentring centring;
+        HWND box = DialogAtTopLeft();
+        ShowWindow(box, SW_SHOW);
+        EXPECT_NEAR(CentreOf(box).x, screen.x, 1);
+        EXPECT_NEAR(CentreOf(box).y, screen.y, 1);
+        // Moved by the user, then activated again: it stays where it was put.
+        SetWindowPos(box, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetActiveWindow(Main());
+        SetActiveWindow(box);
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        EXPECT_EQ(rect.left, 5);
+        DestroyWindow(box);
+    }
+    HWND box = DialogAtTopLeft();
+    ShowWindow(box, SW_SHOW);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    EXPECT_EQ(rect.left, 0) << "no centring once the scope has ended";
+    DestroyWindow(box);
+}
+
+TEST_F(Win32FormTest, ClosingTheMainFormEndsTheLoopUnlessTheCloseIsRefused) {
+    struct Case {
+        TCloseAction action;
+        int quit;  // exit code posted, -1 for none
+    };
+    const Case cases[] = {
+        {TCloseAction::caFree, 0},
+        {TCloseAction::caHide, 0},
+        {TCloseAction::caMinimize, 0},
+        {TCloseAction::caNone, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        form->OnClose = [&c](TObject*, TCloseAction& action) {
+            EXPECT_EQ(action, TCloseAction::caHide) << "the action offered by default";
+            action = c.action;
+        };
+        SendMessageA(Main(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(TakeQuit(), c.quit);
+        EXPECT_TRUE(IsWindow(Main())) << "the window lasts until the forms are destroyed";
+    }
+}
+
+// What the loop looked like once running; then Alt+F4 (or the system menu's Close).
+struct RunProbe {
+    static inline HWND main = nullptr;
+    static inline bool visible = false;
+    static inline HWND focus = nullptr;
+    static void CALLBACK Look(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        visible = IsWindowVisible(main);
+        focus = GetFocus();
+        PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+};
+
+TEST_F(Win32FormTest, RunShowsTheWindowWithFocusInTheKeyFieldAndEndsWithZeroOnClose) {
+    HWND main = RunProbe::main = Main();
+    HWND edit = Window("EditCode");
+    ASSERT_NE(SetTimer(nullptr, 0, 10, &RunProbe::Look), 0u);
+    EXPECT_EQ(Application().Run(), 0);
+    EXPECT_TRUE(RunProbe::visible);
+    EXPECT_EQ(RunProbe::focus, edit);
+    EXPECT_EQ(Application().MainForm(), nullptr) << "Run destroys the forms before it returns";
+    EXPECT_FALSE(IsWindow(main));
+}
+
+// ---- Panes and the key field ----
+
+TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
+    struct Case {
+        const char* text;
+        std::size_t capacity;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"Texte\r\nligne \xE9\xC9", 100, "Texte\r\nligne \xE9\xC9"},
+        {"ABCDEF", 7, "ABCDEF"},  // exactly length + 1
+        {"ABCDEF", 4, "ABC"},     // cut to capacity - 1, still closed by a zero
+        {"ABCDEF", 1, ""},
+        {"", 1, ""},
+    };
+    TMemo* pane = form->MemoNormal;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pane->SetTextBuf(c.text);
+        EXPECT_EQ(pane->GetTextLen(), std::strlen(c.text));
+        std::vector<char> buffer(c.capacity + 1, '#');
+        EXPECT_EQ(pane->GetTextBuf(buffer.data(), c.capacity), std::strlen(c.copied));
+        EXPECT_STREQ(buffer.data(), c.copied);
+        EXPECT_EQ(buffer[c.capacity], '#') << "nothing written past the capacity";
+    }
+    char untouched = '#';
+    EXPECT_EQ(pane->GetTextBuf(&untouched, 0), 0u);
+    EXPECT_EQ(untouched, '#');
+
+    pane->Clear();
+    EXPECT_EQ(pane->GetTextLen(), 0u);
+    // Typing respects the pane's own limit: it must not stop at 30,000 characters.
+    std::string typed;
+    while (typed.size() < 40000) typed += "Une ligne de texte tap\xE9" "e au clavier.\r\n";
+    SendMessageA(HandleOf(*pane), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed.c_str()));
+    EXPECT_EQ(pane->GetTextLen(), typed.size());
+}
+
+TEST_F(Win32FormTest, KeyFieldUpperCasesWhatItIsGivenInCodePage1252) {
+    struct Case {
+        const char* given;
+        const char* kept;
+    };
+    const Case cases[] = {{"abc", "ABC"}, {"\xE9t\xE9 \xE0 l'\xEEle", "\xC9T\xC9 \xC0 L'\xCELE"}, {"A1-b", "A1-B"}, {"", ""}};
+    for (const Case& c : cases) {
+        form->EditCode->SetText(c.given);
+        EXPECT_EQ(form->EditCode->Text(), c.kept) << c.given;
+    }
+    SendMessageA(Window("EditCode"), WM_CHAR, 'q', 0);
+    EXPECT_EQ(form->EditCode->Text(), "Q") << "typing too";
+}
+
+TEST_F(Win32FormTest, FocusIsSetAndReported) {
+    Show();
+    form->MemoQuibex->SetFocus();
+    EXPECT_TRUE(form->MemoQuibex->Focused());
+    EXPECT_FALSE(form->EditCode->Focused());
+    EXPECT_EQ(FocusName(), "MemoQuibex");
+}
+
+// ---- Clipboard ----
+
+// Runs the call on another thread, as another program would hold the clipboard.
+bool OpenableFromAnotherThread() {
+    bool opened = false;
+    std::thread other([&] {
+        opened = OpenClipboard(nullptr);
+        if (opened) CloseClipboard();
+    });
+    other.join();
+    return opened;
+}
+
+std::string ClipboardText() {
+    std::optional<TextBuffer> text = Clipboard().GetTextBuf();
+    return text ? std::string(text->Data()) : std::string("(no data)");
+}
+
+TEST_F(Win32FormTest, ClipboardCarriesPlainTextBothWays) {
+    const char* const cases[] = {"", "Bonjour\r\nle monde", "\xC9t\xE9 \x80 \xFF", "ABC"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        Clipboard().SetTextBuf(text);
+        EXPECT_TRUE(OpenableFromAnotherThread()) << "closed after writing";
+        EXPECT_TRUE(Clipboard().HasText());
+        std::optional<TextBuffer> read = Clipboard().GetTextBuf();
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->Capacity(), std::strlen(text) + 1);
+        EXPECT_STREQ(read->Data(), text);
+        EXPECT_TRUE(OpenableFromAnotherThread()) << "closed after reading";
+    }
+}
+
+TEST_F(Win32FormTest, ClipboardWithoutTextOrWithoutDataOrHeldElsewhere) {
+    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    // Only a picture: no text to offer.
+    {
+        ASSERT_TRUE(OpenClipboard(owner));
+        EmptyClipboard();
+        SetClipboardData(CF_BITMAP, CreateBitmap(1, 1, 1, 1, nullptr));
+        CloseClipboard();
+        EXPECT_FALSE(Clipboard().HasText());
+        EXPECT_EQ(ClipboardText(), "(no data)");
+    }
+    // Text announced by a program that then never renders it.
+    {
+        ASSERT_TRUE(OpenClipboard(owner));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, nullptr);
+        CloseClipboard();
+        EXPECT_TRUE(Clipboard().HasText());
+        EXPECT_EQ(ClipboardText(), "(no data)");
+        EXPECT_TRUE(OpenableFromAnotherThread()) << "closed on the path without data";
+    }
+    DestroyWindow(owner);
+    // Held open by someone else: a quarter of a second of tries, then ClipboardError.
+    {
+        HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::thread other([&] {
+            OpenClipboard(nullptr);
+            SetEvent(held);
+            WaitForSingleObject(release, INFINITE);
+            CloseClipboard();
+        });
+        WaitForSingleObject(held, INFINITE);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(Clipboard().SetTextBuf("x"), ClipboardError);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_THROW(Clipboard().GetTextBuf(), ClipboardError);
+        SetEvent(release);
+        other.join();
+        CloseHandle(held);
+        CloseHandle(release);
+        EXPECT_GE(waited, std::chrono::milliseconds(150));
+        EXPECT_LE(waited, std::chrono::milliseconds(1000));
+        Clipboard().SetTextBuf("libre");
+        EXPECT_EQ(ClipboardText(), "libre") << "usable again once released";
+    }
+}
+
+// ---- System services and DPI arithmetic ----
+
+TEST(Win32System, UpperCaseFollowsCodePage1252) {
+    ASSERT_EQ(GetACP(), 1252u);
+    struct Case {
+        const char* text;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"quibex", "QUIBEX"}, {"\xE9\xE8\xE0\xE7\xFF", "\xC9\xC8\xC0\xC7\x9F"}, {"\x9A\x9C\x9E", "\x8A\x8C\x8E"},
+        {"\xDF\xF7 1-2!", "\xDF\xF7 1-2!"}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AnsiUpperCase(c.text), c.upper) << c.text;
+}
+
+TEST(Win32System, FileExistsForFilesOnlyRelativeToTheWorkingDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("quibex-win32-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(dir / "Dossier.txt");
+    std::ofstream(dir / "Quibex.txt") << "aide";
+    fs::current_path(dir);
+    EXPECT_TRUE(FileExists("Quibex.txt"));
+    EXPECT_FALSE(FileExists("Dossier.txt")) << "a folder is not a file";
+    EXPECT_FALSE(FileExists("Absent.txt"));
+    EXPECT_FALSE(FileExists(""));
+    fs::current_path(before);
+    fs::remove_all(dir);
+}
+
+TEST(Win32Dpi, DescriptionLengthsScaleAndRoundToTheNearestPixel) {
+    struct Case {
+        int value, dpi, scaled;
+    };
+    const Case cases[] = {
+        {584, 96, 584}, {584, 144, 876}, {394, 144, 591}, {-11, 144, -17}, {-13, 144, -20},
+        {-8, 144, -12}, {461, 120, 576}, {35, 120, 44}, {0, 144, 0}, {33, 192, 66},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleToDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+}
+
+}  // namespace
