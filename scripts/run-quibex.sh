@@ -44,18 +44,15 @@ fi
 
 if [ "$QUIBEX_RUN_INSIDE" = 1 ] && [ $found -eq 1 ]; then
   echo "run-quibex: Quibex is running on $DISPLAY; close its window to end."
-else
-  # Closed as its close box would: taskkill without /F posts WM_CLOSE to its windows.
-  "$wine" taskkill /IM Quibex.exe </dev/null >/dev/null 2>&1 || true
-  for _ in $(seq 100); do kill -0 "$quibex" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$quibex" 2>/dev/null; then
-    echo "run-quibex: Quibex did not close; ending it" >&2
-    kill "$quibex" 2>/dev/null || true
-  fi
+  set +e
+  wait "$quibex"
+  status=$?
+  set -e
+  echo "run-quibex: Quibex ended with exit code $status"
+  exit $status
 fi
-set +e
-wait "$quibex"
-status=$?
-set -e
-echo "run-quibex: Quibex ended with exit code $status"
-exit $status
+
+# No display to leave it on: end the program this script started, by its process id.
+kill "$quibex" 2>/dev/null || true
+wait "$quibex" 2>/dev/null || true
+[ $found -eq 1 ]
