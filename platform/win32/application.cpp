@@ -5,8 +5,7 @@
 
 namespace vcl {
 
-// Shows the main form, puts the focus on its first tab stop and runs the loop;
-// IsDialogMessage gives Tab, Shift+Tab and the arrow keys their dialog meaning.
+// Shows the main form, puts the focus on its first tab stop and runs the loop.
 // The forms, and with them the windows, are destroyed before Run returns.
 int TApplication::Run() {
     TForm* main = MainForm();
@@ -28,10 +27,7 @@ int TApplication::Run() {
             exitCode = 1;
             break;
         }
-        if (!::IsDialogMessageA(window, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
+        win32::ProcessMessage(window, message);
     }
     DestroyForms();
     return exitCode;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/component_factory.h"
 #include "platform/win32/state.h"
 
 namespace vcl {
@@ -88,8 +89,9 @@ HBRUSH ParentBrush(const TControl& control) {
     return ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
-// Tab and Shift+Tab reach here from IsDialogMessage (sent to the form) and from
-// multi-line edits (sent to their parent); lParam set means wParam is the window.
+// Tab and Shift+Tab reach here from the loop, and as WM_NEXTDLGCTL from anyone
+// who sends it (multi-line edits send it to their parent on Tab); for
+// WM_NEXTDLGCTL, lParam set means wParam is the window to focus.
 void MoveFocus(HWND container, WPARAM wParam, LPARAM lParam) {
     HWND top = ::GetAncestor(container, GA_ROOT);
     HWND target = nullptr;
@@ -104,7 +106,7 @@ void MoveFocus(HWND container, WPARAM wParam, LPARAM lParam) {
     }
     if (!target) return;
     ::SetFocus(target);
-    // Like a dialog, a one-line field reached by the keyboard has its text selected.
+    // A one-line field reached by the keyboard has its text selected; a pane keeps its caret.
     const LONG_PTR style = ::GetWindowLongPtrA(target, GWL_STYLE);
     if ((::SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !(style & ES_MULTILINE))
         ::SendMessageA(target, EM_SETSEL, 0, -1);
@@ -272,7 +274,8 @@ ChildWindowKind KindOf(const ComponentDesc& desc) {
     case ComponentKind::Panel:
         return {kPanelClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case ComponentKind::Label:
-        return {"STATIC", child | (desc.alignment == TAlignment::taCenter ? SS_CENTER : SS_LEFT), 0};
+        // One line, as a label without word wrap: a left-aligned text that is too long is cut, not wrapped.
+        return {"STATIC", child | (desc.alignment == TAlignment::taCenter ? SS_CENTER : SS_LEFTNOWORDWRAP), 0};
     case ComponentKind::Edit:
         return {"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (desc.upperCase ? ES_UPPERCASE : 0),
                 WS_EX_CLIENTEDGE};
@@ -324,24 +327,6 @@ void CreateChildWindow(TControl& control) {
     if (desc.kind == ComponentKind::Memo) ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
     if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, dpi);
     impl.hwnd = window.release();  // from now on the parent window owns it
-}
-
-ComponentDesc FormComponent(const FormDesc& desc) {
-    return {nullptr, desc.name, ComponentKind::Form, desc.left, desc.top, desc.clientWidth, desc.clientHeight,
-            kNoTabStop, desc.caption, &desc.font, nullptr};
-}
-
-std::unique_ptr<TControl> MakeComponent(TForm& form, TControl* parent, const ComponentDesc& desc) {
-    switch (desc.kind) {
-    case ComponentKind::Panel: return std::make_unique<TPanel>(form, parent, desc);
-    case ComponentKind::Label: return std::make_unique<TLabel>(form, parent, desc);
-    case ComponentKind::Edit: return std::make_unique<TEdit>(form, parent, desc);
-    case ComponentKind::Memo: return std::make_unique<TMemo>(form, parent, desc);
-    case ComponentKind::BitBtn: return std::make_unique<TBitBtn>(form, parent, desc);
-    case ComponentKind::XPManifest: return std::make_unique<TXPManifest>(form, parent, desc);
-    case ComponentKind::Form: break;
-    }
-    throw std::logic_error(std::string("cannot create ") + desc.name);
 }
 
 // Creates the children of one parent in their tab order, so that the window
@@ -449,6 +434,30 @@ HWND FirstTabStop(HWND parent) {
             if (HWND inner = FirstTabStop(child)) return inner;
     }
     return nullptr;
+}
+
+void ProcessMessage(HWND main, MSG& message) {
+    if (message.message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 &&
+        (message.hwnd == main || ::IsChild(main, message.hwnd))) {
+        const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+        // Tab and Shift+Tab move along the tab order here rather than in
+        // IsDialogMessage, which would select the whole text of a pane it enters.
+        if (message.wParam == VK_TAB) {
+            MoveFocus(main, shift, 0);
+            return;
+        }
+        // Enter on a focused button clicks it, as long as Shift is not held either.
+        if (message.wParam == VK_RETURN && !shift) {
+            if (auto* button = dynamic_cast<TBitBtn*>(ChildControl(message.hwnd))) {
+                if (::IsWindowEnabled(message.hwnd)) button->Click();
+                return;
+            }
+        }
+    }
+    if (!::IsDialogMessageA(main, &message)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
 }
 
 COLORREF ToColorRef(TColor color) {

@@ -19,6 +19,11 @@ inline constexpr const char* kPanelClass = "TPanel";
 // The window of a control; nullptr for components without one (TXPManifest).
 HWND HandleOf(const TControl& control);
 
+// One message of the main loop: Tab and Shift+Tab move the focus along the tab
+// order, Enter on a focused button clicks it; IsDialogMessage gives the other
+// keys their dialog meaning; anything else goes to its window procedure.
+void ProcessMessage(HWND main, MSG& message);
+
 // The system's pixels per inch (96 when it cannot be read).
 int SystemDpi();
 
