@@ -42,9 +42,11 @@ bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target bench_cipher
 	@$(BUILD)/bench/bench/bench_cipher
+	@$(MAKE) --no-print-directory win64
+	@bash scripts/with-wine.sh scripts/wine-exec $(BUILD)/win64/tests/window_bench.exe
 
 soak: win64
-	@bash scripts/with-wine.sh $(BUILD)/win64/tests/soak.exe
+	@bash scripts/with-wine.sh scripts/wine-exec $(BUILD)/win64/tests/soak.exe
 
 clean:
 	rm -rf $(BUILD)

@@ -146,17 +146,14 @@ protected:
         Pump();
     }
 
-    // A key pressed where the focus is, through the dialog navigation as in the loop.
+    // A key pressed where the focus is, handled as the loop handles it.
     void Press(WPARAM key, bool shift = false) {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(keys);
         MSG message{GetFocus(), WM_KEYDOWN, key, 1, static_cast<DWORD>(GetMessageTime()), {}};
-        if (!IsDialogMessageA(Main(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        win32::ProcessMessage(Main(), message);
         keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
         Pump();
@@ -292,9 +289,6 @@ TEST_F(Win32FormTest, ControlsHaveTheStylesOfTheirKind) {
         {"EditCode", "Edit", ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, ES_MULTILINE},
         {"MemoNormal", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
         {"MemoQuibex", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
-        {"Label3", "Static", SS_LEFT, SS_CENTER | WS_TABSTOP},
-        {"LabelPrg", "Static", SS_CENTER, WS_TABSTOP},
-        {"LabelAuteur", "Static", SS_CENTER, WS_TABSTOP},
         {"BtnCoder", "Button", button, notDefault},
         {"BtnQuitte", "Button", button, notDefault},
         {"PanelNormal", win32::kPanelClass, WS_CHILD, WS_TABSTOP},
@@ -306,6 +300,15 @@ TEST_F(Win32FormTest, ControlsHaveTheStylesOfTheirKind) {
         const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
         EXPECT_EQ(style & c.required, c.required);
         EXPECT_EQ(style & c.forbidden, 0);
+    }
+    // Labels keep to one line: left-aligned ones never wrap.
+    const std::pair<const char*, LONG_PTR> labels[] = {
+        {"Label1", SS_LEFTNOWORDWRAP}, {"Label2", SS_LEFTNOWORDWRAP}, {"Label3", SS_LEFTNOWORDWRAP},
+        {"LabelPrg", SS_CENTER},       {"LabelAuteur", SS_CENTER},
+    };
+    for (auto [name, type] : labels) {
+        EXPECT_STRCASEEQ(ClassOf(Window(name)).c_str(), "Static") << name;
+        EXPECT_EQ(GetWindowLongPtrA(Window(name), GWL_STYLE) & (SS_TYPEMASK | WS_TABSTOP), type) << name;
     }
     for (const char* name : {"PanelCode", "Panel1", "PanelNormal", "PanelQuibex"})
         EXPECT_TRUE(GetWindowLongPtrA(Window(name), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) << name;
@@ -428,7 +431,7 @@ TEST_F(Win32FormTest, ButtonsShowTheirPictureWithAGreyedOneWhenDisabled) {
         EXPECT_NE(std::count(normal.begin(), normal.end(), kBackground), size * size);
     }
 }
-// ---- Keyboard: Tab order, and keys that dialogs treat specially ----
+// ---- Keyboard: Tab order, and the keys that dialogs give a meaning ----
 
 TEST_F(Win32FormTest, TabAndShiftTabWalkTheTabOrderRoundTheWindow) {
     Show();
@@ -444,11 +447,66 @@ TEST_F(Win32FormTest, TabAndShiftTabWalkTheTabOrderRoundTheWindow) {
         Press(VK_TAB, true);
         EXPECT_EQ(FocusName(), order[step - 1]) << "Shift+Tab from " << order[step % order.size()];
     }
+    // WM_NEXTDLGCTL, as a pane sends it to its panel or anyone to the form, moves the focus too.
+    struct Next {
+        const char* focus;
+        const char* receiver;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* then;
+    };
+    const Next nexts[] = {
+        {"MemoNormal", "PanelNormal", 0, 0, "BtnCopierNormal"},
+        {"MemoQuibex", "PanelQuibex", 1, 0, "BtnCoder"},
+        {"EditCode", "MainForm", 0, 0, "MemoNormal"},
+        {"EditCode", "MainForm", 0, TRUE, "EditCode"},  // wParam names the window when lParam is set
+    };
+    for (const Next& n : nexts) {
+        SetFocus(Window(n.focus));
+        const WPARAM wParam = n.lParam ? reinterpret_cast<WPARAM>(Window(n.then)) : n.wParam;
+        SendMessageA(Window(n.receiver), WM_NEXTDLGCTL, wParam, n.lParam);
+        EXPECT_EQ(FocusName(), n.then) << "WM_NEXTDLGCTL to " << n.receiver << " from " << n.focus;
+    }
     // The window's own walk agrees, for a program that asks GetNextDlgTabItem.
     HWND walk = Window("EditCode");
     for (std::size_t step = 1; step <= order.size(); ++step) {
         walk = GetNextDlgTabItem(Main(), walk, FALSE);
         EXPECT_EQ(walk, Window(order[step % order.size()].c_str())) << "after " << order[step - 1];
+    }
+}
+
+// As in a form: the key field's text is selected when Tab enters it, a pane's is
+// not (typing would otherwise replace the whole pane).
+TEST_F(Win32FormTest, TabSelectsTheKeyFieldsTextButNotAPanes) {
+    Show();
+    form->EditCode->SetText("CLEF");
+    form->MemoNormal->SetTextBuf("texte normal");
+    form->MemoQuibex->SetTextBuf("texte cod\xE9");
+    auto selection = [&](const char* name) {
+        DWORD start = 0, end = 0;
+        SendMessageA(Window(name), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return end - start;
+    };
+    struct Case {
+        const char* from;
+        bool shift;
+        const char* to;
+        DWORD selected;
+    };
+    const Case cases[] = {
+        {"EditCode", false, "MemoNormal", 0},
+        {"BtnCoder", false, "MemoQuibex", 0},
+        {"BtnCopierNormal", true, "MemoNormal", 0},
+        {"BtnHelp", false, "EditCode", 4},
+        {"MemoNormal", true, "EditCode", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.shift ? " Shift+Tab" : " Tab"));
+        for (const char* name : {"EditCode", "MemoNormal", "MemoQuibex"}) SendMessageA(Window(name), EM_SETSEL, 0, 0);
+        SetFocus(Window(c.from));
+        Press(VK_TAB, c.shift);
+        ASSERT_EQ(FocusName(), c.to);
+        EXPECT_EQ(selection(c.to), c.selected);
     }
 }
 
@@ -476,6 +534,32 @@ TEST_F(Win32FormTest, EnterAndEscCloseNothingAndEnterBreaksALineInAPane) {
         EXPECT_EQ(FocusName(), c.focus);
     }
     EXPECT_EQ(form->MemoNormal->GetTextLen(), 2u) << "Enter in a pane starts a new line (CR LF)";
+}
+
+TEST_F(Win32FormTest, EnterOnAFocusedButtonClicksItUnlessAModifierIsHeld) {
+    Show();
+    std::vector<std::string> clicked;
+    for (const auto& component : form->Components())
+        if (auto* button = dynamic_cast<TBitBtn*>(component.get()))
+            button->OnClick = [&clicked, button](TObject*) { clicked.push_back(button->Name()); };
+    struct Case {
+        const char* focus;
+        bool shift;
+        std::vector<std::string> clicked;
+    };
+    const Case cases[] = {
+        {"BtnCopierNormal", false, {"BtnCopierNormal"}},
+        {"BtnDecoder", false, {"BtnDecoder"}},
+        {"BtnQuitte", true, {}},
+        {"EditCode", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        clicked.clear();
+        SetFocus(Window(c.focus));
+        Press(VK_RETURN, c.shift);
+        EXPECT_EQ(clicked, c.clicked);
+    }
 }
 
 // ---- Events: clicks, failures, message boxes, closing, the loop ----

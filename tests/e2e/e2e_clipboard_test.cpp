@@ -181,7 +181,6 @@ TEST_F(QuibexPasteWithoutText, BeepsOnlyWithoutTextAndLeavesThePaneWithoutData) 
     const std::string before = "le volet\r\nTEL QU'IL \xC9TAIT";
     const int heardBefore = bells->Bells();
     int expected = heardBefore;
-    std::string beeped;
     for (const Pane& pane : kPanes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(pane.coller) + " with " + c.what);
@@ -400,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(HelpFile, QuibexHelp,
 // Coder, Décoder, Copier and Coller on a 16 KiB text must not make the program
 // grow. 270 cycles after the warm-up move 4 x 16 KiB each, so that leaking any
 // one buffer per cycle (4.2 MiB at least) lands well past the 2 MiB allowed for
-// the heap's and the edit controls' own settling.
+// the heap's and the edit controls' own settling, and for the 1 KiB that Wine 8
+// keeps each time a clipboard owner reads its own text back (0.3 MiB here).
 TEST(QuibexInLongUse, KeepsItsMemoryOverThreeHundredCycles) {
     constexpr int kWarmUp = 30, kCycles = 300;
     constexpr std::size_t kAllowance = 2 << 20;

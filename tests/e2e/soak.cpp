@@ -2,8 +2,11 @@
 // Coller (of the coded pane), printing the program's working set and private
 // bytes after the warm-up, every 1,000 cycles and at the end.
 //   soak [CYCLES [BYTES]]   (10,000 cycles of a 4 KiB text by default)
-// A cycle costs about 0.15 s under Wine whatever the text's size, most of it
-// the panes' edit controls: 10,000 of them take about half an hour.
+// A cycle costs about 0.15 s under Wine, most of it the panes' edit controls:
+// 10,000 of them take about half an hour. Under Wine 8 the program grows by
+// about 1 KiB a cycle, whatever the text: Wine keeps that much each time a
+// clipboard owner reads its own CF_TEXT back (Copier, then Coller); a bare
+// Win32 program doing the same grows alike.
 // Exits 1 if the program stops answering or its texts come out wrong; the
 // memory figures are for the reader to judge.
 #include <windows.h>
