@@ -241,30 +241,54 @@ bool SaveBmp(const Image& image, const std::string& path) {
     return std::fclose(out) == 0 && ok;
 }
 
+namespace {
+
+// A 32-bit top-down drawing surface in memory, selected into its own DC.
+struct Canvas {
+    Canvas(int width, int height) : dc(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap) {
+            old = SelectObject(dc, bitmap);
+            pixels = static_cast<std::uint32_t*>(bits);
+        }
+    }
+    ~Canvas() {
+        if (bitmap) {
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    std::uint32_t* pixels = nullptr;
+};
+
+}  // namespace
+
 std::size_t IconMismatch(const Image& shown, HICON icon, int width, int height) {
     std::size_t fewest = static_cast<std::size_t>(width) * height;
     if (!icon || shown.width < width || shown.height < height) return fewest;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC memory = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) {
-        DeleteDC(memory);
-        return fewest;
-    }
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    auto* p = static_cast<std::uint32_t*>(bits);
+    Canvas canvas(width, height);
+    if (!canvas.pixels) return fewest;
+    std::uint32_t* p = canvas.pixels;
     for (int top = 0; top + height <= shown.height; ++top) {
         for (int left = 0; left + width <= shown.width; ++left) {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) p[y * width + x] = shown.At(left + x, top + y);
-            DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+            DrawIconEx(canvas.dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
             GdiFlush();
             std::size_t changed = 0;
             for (int y = 0; y < height; ++y)
@@ -272,9 +296,6 @@ std::size_t IconMismatch(const Image& shown, HICON icon, int width, int height) 
             fewest = std::min(fewest, changed);
         }
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return fewest;
 }
 
@@ -301,37 +322,19 @@ std::string IdentifyMessageIcon(HWND iconStatic) {
     for (const Candidate& candidate : candidates) {
         HICON icon = static_cast<HICON>(LoadImageA(nullptr, candidate.id, IMAGE_ICON, shown.width, shown.height, 0));
         if (!icon) continue;
-        Image drawn;
-        drawn.width = shown.width;
-        drawn.height = shown.height;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = drawn.width;
-        info.bmiHeader.biHeight = -drawn.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        HDC memory = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!bitmap) {
-            DeleteDC(memory);
+        Canvas canvas(shown.width, shown.height);
+        if (!canvas.pixels) {
             DestroyIcon(icon);
             continue;
         }
-        HGDIOBJ old = SelectObject(memory, bitmap);
         const COLORREF fill = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
         HBRUSH brush = CreateSolidBrush(fill);
-        FillRect(memory, &area, brush);
+        FillRect(canvas.dc, &area, brush);
         DeleteObject(brush);
-        DrawIconEx(memory, 0, 0, icon, drawn.width, drawn.height, 0, nullptr, DI_NORMAL);
+        DrawIconEx(canvas.dc, 0, 0, icon, shown.width, shown.height, 0, nullptr, DI_NORMAL);
         GdiFlush();
-        const auto* p = static_cast<const std::uint32_t*>(bits);
         std::size_t matches = 0;
-        for (std::size_t i = 0; i < shown.pixels.size(); ++i) matches += (p[i] & 0xFFFFFF) == shown.pixels[i];
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) matches += (canvas.pixels[i] & 0xFFFFFF) == shown.pixels[i];
         DestroyIcon(icon);
         if (matches > bestMatches) {
             bestMatches = matches;
