@@ -551,6 +551,22 @@ TEST(CliBinary, EveryByteValueThroughFileAndStdin) {
     EXPECT_TRUE(run.out == plain);
 }
 
+// No length limit on the key, as in the window: a 100,000-letter key given in
+// lower case on the command line codes a longer text exactly as the whole key.
+TEST(CliBinary, TakesAKeyOfAnyLength) {
+    std::string typed, key;
+    for (std::size_t i = 0; i < 100000; ++i) {
+        key += static_cast<char>('A' + (i * 7 + i / 26) % 26);
+        typed += static_cast<char>(key.back() - 'A' + 'a');
+    }
+    const std::string plain = MixedText(300000);
+    TempDir dir;
+    WriteWhole(dir / "plain.txt", plain);
+    const ProcessResult run = RunBinary({"encode", "--key", typed, (dir / "plain.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == Encoded(plain, key));
+}
+
 TEST(CliBinary, ExitStatusesAndMessages) {
     const struct {
         const char* name;

@@ -312,7 +312,7 @@ TEST_F(Win32FormTest, ControlsHaveTheStylesOfTheirKind) {
     }
     for (const char* name : {"PanelCode", "Panel1", "PanelNormal", "PanelQuibex"})
         EXPECT_TRUE(GetWindowLongPtrA(Window(name), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) << name;
-    for (const char* name : {"MemoNormal", "MemoQuibex"})
+    for (const char* name : {"MemoNormal", "MemoQuibex", "EditCode"})
         EXPECT_GE(static_cast<unsigned long>(SendMessageA(Window(name), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul)
             << name << ": the 30,000-character default limit must be lifted";
     for (const auto& component : form->Components()) {

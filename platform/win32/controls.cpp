@@ -324,7 +324,8 @@ void CreateChildWindow(TControl& control) {
     impl.font = EffectiveFont(control);
     impl.hfont = formState.Font(impl.font);
     ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.hfont), FALSE);
-    if (desc.kind == ComponentKind::Memo) ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);  // no length limit
+    // No length limit on the panes nor on the key field, whose key may be of any length.
+    if (desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit) ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
     if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, dpi);
     impl.hwnd = window.release();  // from now on the parent window owns it
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -140,6 +141,39 @@ TEST_F(QuibexClipboard, CollerReplacesThePaneWholeTextWithTheClipboardText) {
             EXPECT_TRUE(q.MessageBoxes().empty());
         }
     }
+}
+
+// The key field has no length limit: a key of 100,000 letters pasted into it,
+// lower case arriving as capitals, codes a text of more capitals than that
+// exactly as the whole key does (the edit control's own limit is 30,000).
+TEST_F(QuibexClipboard, TheKeyFieldTakesAPastedKeyOfAnyLength) {
+    std::uint32_t seed = 2026;
+    const auto letter = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<char>('A' + (seed >> 16) % 26);
+    };
+    std::string pasted, key;
+    for (int i = 0; i < 100000; ++i) {
+        const char c = letter();
+        key += c;
+        pasted += i % 3 == 0 ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::string text;
+    while (text.size() < 120000) {
+        for (int i = 0; i < 60; ++i) text += letter();
+        text += " \xE9t\xE9, 1\r\n";
+    }
+
+    ASSERT_TRUE(q.WaitForFocus(C("EditCode")));
+    ASSERT_TRUE(e2e::PutClipboardText(pasted));
+    SendMessageA(C("EditCode"), WM_PASTE, 0, 0);
+    ASSERT_TRUE(SameText(TextOf(C("EditCode")), key)) << "the key field after the paste";
+
+    ASSERT_TRUE(e2e::PutClipboardText(text));
+    ASSERT_TRUE(ClickAndWait(q, "BtnCollerNormal")) << "Coller did not finish";
+    ASSERT_TRUE(ClickAndWait(q, "BtnCoder")) << "Coder did not finish";
+    EXPECT_TRUE(SameText(TextOf(C("MemoQuibex")), Coded(text, key)));
+    EXPECT_TRUE(q.MessageBoxes().empty());
 }
 
 // Heard bells come from the X display; outside Wine there is none to hear.
