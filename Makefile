@@ -29,14 +29,14 @@ win32: native
 test-native: native
 	@cd $(BUILD)/native && ctest --output-on-failure
 
-test-wine: win64
-	@bash scripts/with-wine.sh ctest --test-dir $(BUILD)/win64 --output-on-failure
+test-wine: win64 win32
+	@bash scripts/with-wine.sh bash scripts/test-windows.sh $(BUILD)
 
 test: all
 	@$(MAKE) --no-print-directory test-native test-wine
 
 run: win64 win32
-	@bash scripts/run-quibex.sh $(BUILD)/win64/ui
+	@bash scripts/run-quibex.sh $(BUILD)
 
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null

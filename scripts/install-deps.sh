@@ -10,14 +10,30 @@ packages=(
   wine64 fonts-wine xvfb xauth x11-apps imagemagick libx11-dev
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
+here=$(cd "$(dirname "$0")" && pwd)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+apt_install() { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@"; }
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -q
+  apt_install "${missing[@]}"
+fi
+
+# Wine's 32-bit side runs the 32-bit Quibex.exe itself, where the kernel runs
+# 32-bit code at all. It must be the very version of wine64.
+"$here/runs-32bit.sh" 2>/dev/null || exit 0
+if ! installed wine32:i386; then
+  wine_version=$(dpkg-query -W -f='${Version}' wine64)
+  dpkg --print-foreign-architectures | grep -qx i386 || "${sudo_cmd[@]}" dpkg --add-architecture i386
+  apt-cache show "wine32:i386=$wine_version" >/dev/null 2>&1 || "${sudo_cmd[@]}" apt-get update -q
+  echo "Installing: wine32:i386=$wine_version"
+  apt_install "wine32:i386=$wine_version"
+fi
+/usr/lib/wine/wine --version >/dev/null

@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
-# Starts DIR/Quibex.exe under Wine, with DIR (which holds Quibex.txt) as its
-# working directory, and saves a picture of its window in build/quibex-screenshot.png.
+# Starts Quibex.exe under Wine, with the folder that holds it (and Quibex.txt)
+# as its working directory, and saves a picture of its window in
+# build/quibex-screenshot.png. It starts the 32-bit deliverable with Wine's
+# 32-bit loader where this machine runs 32-bit code, else the 64-bit twin.
 # With a display ($DISPLAY) the window stays there for you until you close it;
 # without one it runs on a private Xvfb display and is closed once pictured.
-# Installs nothing: `make run` has built everything first.   usage: run-quibex.sh DIR
+# Installs nothing: `make run` has built everything first.   usage: run-quibex.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 
-dir=$(cd "${1:?usage: run-quibex.sh DIR}" && pwd)
-[ -f "$dir/Quibex.exe" ] || { echo "run-quibex: no Quibex.exe in $dir (build it with make win64)" >&2; exit 1; }
+build=$(cd "${1:?usage: run-quibex.sh BUILD_DIR}" && pwd)
+if "$here/runs-32bit.sh" 2>/dev/null && [ -x /usr/lib/wine/wine ]; then
+  dir="$build/win32/ui" wine=/usr/lib/wine/wine
+else
+  dir="$build/win64/ui" wine=/usr/lib/wine/wine64
+fi
+[ -f "$dir/Quibex.exe" ] || { echo "run-quibex: no Quibex.exe in $dir (build it with make win32 win64)" >&2; exit 1; }
 shot="$root/build/quibex-screenshot.png"
 
 # First pass: enter one Wine session (on the caller's display, or a private Xvfb one).
 if [ -z "${QUIBEX_RUN_INSIDE:-}" ]; then
   interactive=0
   [ -n "${DISPLAY:-}" ] && interactive=1
-  exec env QUIBEX_RUN_INSIDE=$interactive bash "$here/with-wine.sh" --own-display bash "$0" "$dir"
+  exec env QUIBEX_RUN_INSIDE=$interactive bash "$here/with-wine.sh" --own-display bash "$0" "$build"
 fi
 
-# Second pass, inside the session.
-wine=/usr/lib/wine/wine64
+# Second pass, inside the session. Each loader runs its own kind of program in
+# the process it starts, so $! is Quibex itself (wine64, given the 32-bit
+# program, would start it through a wrapper of another process id).
 cd "$dir"
+echo "run-quibex: starting $dir/Quibex.exe"
 "$wine" ./Quibex.exe </dev/null &
 quibex=$!
 

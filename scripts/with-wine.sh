@@ -37,6 +37,13 @@ if [ $own_display -eq 0 ] || [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
 fi
 
+# A prefix made before Wine's 32-bit side was installed has an empty syswow64,
+# and every 32-bit program fails in it: make it again.
+if [ -f "$WINEPREFIX/system.reg" ] && [ -x /usr/lib/wine/wine ] && "$here/runs-32bit.sh" 2>/dev/null \
+   && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+  echo "with-wine: the prefix has no 32-bit side; making it again" >&2
+  rm -rf "$WINEPREFIX"
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init </dev/null >/dev/null 2>&1

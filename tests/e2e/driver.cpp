@@ -1,6 +1,7 @@
 #include "tests/e2e/driver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -83,6 +84,13 @@ std::string WindowsPath(std::string_view path) {
     std::replace(windows.begin(), windows.end(), '/', '\\');
     return windows;
 }
+
+std::string EnvironmentOr(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string(fallback);
+}
+
+std::string QuibexExe() { return WindowsPath(EnvironmentOr("QUIBEX_EXE", QUIBEX_EXE)); }
 
 std::string ClassName(HWND window) {
     char name[256] = {};
@@ -367,7 +375,7 @@ bool Quibex::Start(int dpi) {
         error_ = "no temporary working directory";
         return false;
     }
-    const std::string exe = WindowsPath(QUIBEX_EXE);
+    const std::string exe = QuibexExe();
     std::string commandLine = "\"" + exe + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

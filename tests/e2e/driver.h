@@ -23,6 +23,12 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeou
 // "/work/x/y.exe" -> "Z:\work\x\y.exe" (Wine maps Z: to the Unix root); other paths unchanged.
 std::string WindowsPath(std::string_view path);
 
+// The environment variable's value, or the fallback when it is unset or empty.
+std::string EnvironmentOr(const char* name, std::string_view fallback);
+// The Quibex.exe under test, as a Windows path: $QUIBEX_EXE (the 32-bit
+// deliverable, an unpacked release...), else the one built beside this program.
+std::string QuibexExe();
+
 std::string ClassName(HWND window);
 // A window's text through WM_GETTEXT, which also reads another process's edit controls.
 std::string TextOf(HWND window);

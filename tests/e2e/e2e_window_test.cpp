@@ -29,7 +29,10 @@ using e2e::TextOf;
 const char* const kCodeVide = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
 const char* const kCodeLettres = "Le code ne doit contenir que des lettres";
 
-std::string ShotPath(const char* name) { return e2e::WindowsPath(QUIBEX_SHOT_DIR) + "\\" + name; }
+// Pictures go to $QUIBEX_SHOT_DIR when set, so that runs on different executables keep their own.
+std::string ShotPath(const char* name) {
+    return e2e::WindowsPath(e2e::EnvironmentOr("QUIBEX_SHOT_DIR", QUIBEX_SHOT_DIR)) + "\\" + name;
+}
 
 // A length of the 96-DPI design at that DPI, to the nearest pixel.
 int Scaled(int value, int dpi) { return (value * dpi + 48) / 96; }
@@ -176,7 +179,7 @@ TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
     // Under Wine neither WM_GETICON nor the class icon is answered across processes:
     // look at the caption instead, for the executable's own icon at the small size.
     {
-        HMODULE exe = LoadLibraryExA(e2e::WindowsPath(QUIBEX_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        HMODULE exe = LoadLibraryExA(e2e::QuibexExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_TRUE(exe);
         const int cx = GetSystemMetricsForDpi(SM_CXSMICON, q.Dpi()), cy = GetSystemMetricsForDpi(SM_CYSMICON, q.Dpi());
         HICON own = static_cast<HICON>(LoadImageA(exe, MainFormDescription().icon, IMAGE_ICON, cx, cy, 0));
@@ -469,7 +472,7 @@ protected:
         const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
         return data ? std::string(data, SizeofResource(module, found)) : std::string();
     }
-    const std::string exe = e2e::WindowsPath(QUIBEX_EXE);
+    const std::string exe = e2e::QuibexExe();
     HMODULE module = nullptr;
 };
 

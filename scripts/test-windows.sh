@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs the Windows tests inside the Wine session of with-wine.sh: the 32-bit
+# tree's own tests under Wine's 32-bit loader, then the 64-bit tree's, whose
+# end-to-end tests drive the 32-bit deliverable Quibex.exe. Where this machine
+# cannot run 32-bit code, it says so and the end-to-end tests drive the 64-bit
+# twin instead.   usage: test-windows.sh BUILD_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: test-windows.sh BUILD_DIR}" && pwd)
+
+status=0
+if reason=$("$here/runs-32bit.sh" 2>&1) && [ -x /usr/lib/wine/wine ]; then
+  ctest --test-dir "$build/win32" --output-on-failure || status=1
+  shots="$build/win32/tests/shots"
+  mkdir -p "$shots"
+  QUIBEX_EXE="$build/win32/ui/Quibex.exe" QUIBEX_SHOT_DIR="$shots" \
+    ctest --test-dir "$build/win64" --output-on-failure || status=1
+else
+  echo "32-bit tests skipped: ${reason:-Wine's 32-bit loader /usr/lib/wine/wine is missing}; the end-to-end tests drive the 64-bit twin"
+  ctest --test-dir "$build/win64" --output-on-failure || status=1
+fi
+exit $status
