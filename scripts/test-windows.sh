@@ -16,7 +16,7 @@ if reason=$("$here/runs-32bit.sh" 2>&1) && [ -x /usr/lib/wine/wine ]; then
   QUIBEX_EXE="$build/win32/ui/Quibex.exe" QUIBEX_SHOT_DIR="$shots" \
     ctest --test-dir "$build/win64" --output-on-failure || status=1
 else
-  echo "32-bit tests skipped: ${reason:-Wine's 32-bit loader /usr/lib/wine/wine is missing}; the end-to-end tests drive the 64-bit twin"
+  echo "32-bit tests skipped: ${reason:-the 32-bit Wine loader /usr/lib/wine/wine is missing}; the end-to-end tests drive the 64-bit twin"
   ctest --test-dir "$build/win64" --output-on-failure || status=1
 fi
 exit $status
