@@ -146,7 +146,9 @@ void SaveScreenshot(const Quibex& q, const char* name) {
 bool LoadsThemedCommonControls(HANDLE process) {
     HMODULE modules[512];
     DWORD bytes = 0;
-    if (!EnumProcessModules(process, modules, sizeof modules, &bytes)) return false;
+    // LIST_MODULES_ALL: this 64-bit test may look into the 32-bit program, whose
+    // own modules the default listing leaves out.
+    if (!EnumProcessModulesEx(process, modules, sizeof modules, &bytes, LIST_MODULES_ALL)) return false;
     for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
         char path[MAX_PATH] = {};
         GetModuleFileNameExA(process, modules[i], path, MAX_PATH);
