@@ -1,0 +1,291 @@
+#include "cipher/key_recovery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cipher/letter_tables.h"
+
+namespace {
+
+constexpr int kLetters = 26;
+constexpr int kPairs = kLetters * kLetters;
+const double kLogLetters = std::log(26.0);
+
+// Price of one key letter, in nats of log-likelihood: naming a letter out of
+// 26 costs ln 26, and a longer key must also pay for the chance fit its extra
+// letters buy on a short text.
+constexpr double kLetterPrice = 2.0 * 3.2581;
+// A text whose best key, its price paid, reads no better than random letters
+// is in no language we know (random letters score far below: about -0.9).
+constexpr double kMinGainPerCapital = 0.0;
+// The single-letter score is a coarse but safe first sieve: only the best few
+// lengths per language are refined on letter pairs.
+constexpr std::size_t kShortlist = 8;
+constexpr int kMaxPasses = 20;
+
+const LetterModel* const kModels[] = {&kFrench, &kEnglish};
+constexpr KeyLanguage kModelLanguages[] = {KeyLanguage::French, KeyLanguage::English};
+constexpr int kModelCount = 2;
+
+// kMinus[x][s] = (x - s) mod 26: a coded letter x decoded with shift s.
+struct MinusTable {
+    std::uint8_t at[kLetters][kLetters];
+    constexpr MinusTable() : at() {
+        for (int x = 0; x < kLetters; ++x)
+            for (int s = 0; s < kLetters; ++s) at[x][s] = static_cast<std::uint8_t>((x - s + kLetters) % kLetters);
+    }
+};
+constexpr MinusTable kMinus;
+
+struct PairCount {
+    std::uint8_t first;
+    std::uint8_t second;
+    std::uint32_t count;
+};
+
+// The capitals seen through one key length: letter counts per column, and the
+// distinct pairs of consecutive capitals, grouped by the column of the first.
+class Columns {
+public:
+    explicit Columns(std::size_t max_length)
+        : letters_(max_length * kLetters), dense_(max_length * kPairs), starts_(max_length + 1) {}
+
+    // Letter counts only: enough for the single-letter score.
+    void CountLetters(const std::uint8_t* capitals, std::size_t n, std::size_t length) {
+        length_ = length;
+        std::fill_n(letters_.begin(), length * kLetters, 0u);
+        for (std::size_t i = 0, column = 0; i < n; ++i) {
+            ++letters_[column * kLetters + capitals[i]];
+            if (++column == length) column = 0;
+        }
+    }
+
+    void CountLettersAndPairs(const std::uint8_t* capitals, std::size_t n, std::size_t length) {
+        CountLetters(capitals, n, length);
+        std::fill_n(dense_.begin(), length * kPairs, 0u);
+        for (std::size_t i = 0, column = 0; i + 1 < n; ++i) {
+            ++dense_[column * kPairs + capitals[i] * kLetters + capitals[i + 1]];
+            if (++column == length) column = 0;
+        }
+        pairs_.clear();
+        for (std::size_t column = 0; column < length; ++column) {
+            starts_[column] = pairs_.size();
+            const std::uint32_t* row = &dense_[column * kPairs];
+            for (int p = 0; p < kPairs; ++p)
+                if (row[p] != 0)
+                    pairs_.push_back({static_cast<std::uint8_t>(p / kLetters), static_cast<std::uint8_t>(p % kLetters),
+                                      row[p]});
+        }
+        starts_[length] = pairs_.size();
+    }
+
+    std::size_t length() const { return length_; }
+    const std::uint32_t* Letters(std::size_t column) const { return &letters_[column * kLetters]; }
+    const PairCount* PairsBegin(std::size_t column) const { return pairs_.data() + starts_[column]; }
+    const PairCount* PairsEnd(std::size_t column) const { return pairs_.data() + starts_[column + 1]; }
+
+private:
+    std::size_t length_ = 0;
+    std::vector<std::uint32_t> letters_;
+    std::vector<std::uint32_t> dense_;
+    std::vector<std::size_t> starts_;
+    std::vector<PairCount> pairs_;
+};
+
+// Single-letter log-likelihood of one column decoded with shift s.
+double ColumnSingleScore(const LetterModel& model, const std::uint32_t* counts, int s) {
+    double total = 0;
+    for (int x = 0; x < kLetters; ++x)
+        if (counts[x] != 0) total += counts[x] * static_cast<double>(model.log_single[kMinus.at[x][s]]);
+    return total;
+}
+
+int BestSingleShift(const LetterModel& model, const std::uint32_t* counts, double* score) {
+    int best = 0;
+    double best_score = ColumnSingleScore(model, counts, 0);
+    for (int s = 1; s < kLetters; ++s) {
+        const double candidate = ColumnSingleScore(model, counts, s);
+        if (candidate > best_score) {
+            best_score = candidate;
+            best = s;
+        }
+    }
+    *score = best_score;
+    return best;
+}
+
+// Pair log-likelihood of the pairs whose first capital is in `column`, decoded
+// with shift `first` for it and `second` for the capital after.
+double PairScore(const LetterModel& model, const Columns& columns, std::size_t column, int first, int second) {
+    double total = 0;
+    for (const PairCount* p = columns.PairsBegin(column); p != columns.PairsEnd(column); ++p)
+        total += p->count * static_cast<double>(model.log_next[kMinus.at[p->first][first]][kMinus.at[p->second][second]]);
+    return total;
+}
+
+double KeyPairScore(const LetterModel& model, const Columns& columns, const std::vector<int>& key) {
+    const std::size_t length = columns.length();
+    double total = 0;
+    for (std::size_t j = 0; j < length; ++j) total += PairScore(model, columns, j, key[j], key[(j + 1) % length]);
+    return total;
+}
+
+// Coordinate ascent: each key letter in turn takes the shift that best decodes
+// the pairs it touches, the others held, until a whole pass changes nothing.
+void RefineOnPairs(const LetterModel& model, const Columns& columns, std::vector<int>& key) {
+    const std::size_t length = columns.length();
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        bool changed = false;
+        for (std::size_t j = 0; j < length; ++j) {
+            const std::size_t previous = (j + length - 1) % length;
+            const std::size_t next = (j + 1) % length;
+            int best = key[j];
+            double best_score = -HUGE_VAL;
+            for (int s = 0; s < kLetters; ++s) {
+                double score;
+                if (length == 1) {
+                    score = PairScore(model, columns, j, s, s);
+                } else {
+                    score = PairScore(model, columns, j, s, key[next]) +
+                            PairScore(model, columns, previous, key[previous], s);
+                }
+                if (score > best_score) {
+                    best_score = score;
+                    best = s;
+                }
+            }
+            if (best != key[j]) {
+                key[j] = best;
+                changed = true;
+            }
+        }
+        if (!changed) break;
+    }
+}
+
+struct Candidate {
+    int model = 0;
+    std::size_t length = 0;
+    double score = -HUGE_VAL;
+    std::string key;  // shortest period
+};
+
+std::string ShortestPeriod(const std::vector<int>& key) {
+    const std::size_t length = key.size();
+    std::size_t period = 1;
+    for (; period < length; ++period) {
+        if (length % period != 0) continue;
+        bool repeats = true;
+        for (std::size_t i = period; i < length && repeats; ++i) repeats = key[i] == key[i - period];
+        if (repeats) break;
+    }
+    std::string letters(period, 'A');
+    for (std::size_t i = 0; i < period; ++i) letters[i] = static_cast<char>('A' + key[i]);
+    return letters;
+}
+
+}  // namespace
+
+KeyRecovery::KeyRecovery() : capitals_(new std::uint8_t[kMaxCapitals]) {}
+
+void KeyRecovery::Feed(const char* text, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n && used_ < kMaxCapitals; ++i) {
+        const auto letter = static_cast<unsigned char>(static_cast<unsigned char>(text[i]) - 'A');
+        if (letter < kLetters) {
+            capitals_[used_++] = letter;
+            ++seen_;
+        }
+    }
+    // The store is full: only count what follows.
+    std::uint64_t more = 0;
+    for (; i < n; ++i) more += static_cast<unsigned char>(static_cast<unsigned char>(text[i]) - 'A') < kLetters;
+    seen_ += more;
+}
+
+KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
+    KeyGuess guess;
+    guess.capitals_seen = seen_;
+    guess.capitals_used = used_;
+    const std::size_t n = used_;
+    if (n < kMinCapitals) return guess;
+
+    max_length = std::clamp<std::size_t>(max_length, 1, kMaxKeyLength);
+    // Columns of fewer than about four capitals say nothing about their letter.
+    max_length = std::min(max_length, std::max<std::size_t>(1, n / 4));
+
+    Columns columns(max_length);
+    const std::uint8_t* capitals = capitals_.get();
+
+    // First sieve: the single-letter score of every length, per language.
+    std::vector<double> single_scores(kModelCount * (max_length + 1), -HUGE_VAL);
+    for (std::size_t length = 1; length <= max_length; ++length) {
+        columns.CountLetters(capitals, n, length);
+        for (int m = 0; m < kModelCount; ++m) {
+            double total = n * kLogLetters - kLetterPrice * length;
+            for (std::size_t j = 0; j < length; ++j) {
+                double score;
+                BestSingleShift(*kModels[m], columns.Letters(j), &score);
+                total += score;
+            }
+            single_scores[m * (max_length + 1) + length] = total;
+        }
+    }
+    std::vector<bool> refine(max_length + 1, false);
+    for (int m = 0; m < kModelCount; ++m) {
+        std::vector<std::size_t> order;
+        for (std::size_t length = 1; length <= max_length; ++length) order.push_back(length);
+        const double* scores = &single_scores[m * (max_length + 1)];
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+        for (std::size_t k = 0; k < order.size() && k < kShortlist; ++k) refine[order[k]] = true;
+    }
+
+    std::vector<Candidate> candidates;
+    std::vector<int> key;
+    for (std::size_t length = 1; length <= max_length; ++length) {
+        if (!refine[length]) continue;
+        columns.CountLettersAndPairs(capitals, n, length);
+        for (int m = 0; m < kModelCount; ++m) {
+            const LetterModel& model = *kModels[m];
+            key.assign(length, 0);
+            for (std::size_t j = 0; j < length; ++j) {
+                double unused;
+                key[j] = BestSingleShift(model, columns.Letters(j), &unused);
+            }
+            RefineOnPairs(model, columns, key);
+            Candidate candidate;
+            candidate.model = m;
+            candidate.length = length;
+            candidate.score = KeyPairScore(model, columns, key) + (n - 1) * kLogLetters - kLetterPrice * length;
+            candidate.key = ShortestPeriod(key);
+            candidates.push_back(std::move(candidate));
+        }
+    }
+
+    const auto best = std::max_element(candidates.begin(), candidates.end(),
+                                       [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    guess.language = kModelLanguages[best->model];
+    guess.gain_per_capital = best->score / static_cast<double>(n);
+    double runner_up = 0;
+    for (const Candidate& c : candidates)
+        if (c.key != best->key) runner_up = std::max(runner_up, c.score);
+    guess.margin = best->score - runner_up;
+
+    std::vector<const Candidate*> same_language;
+    for (const Candidate& c : candidates)
+        if (c.model == best->model) same_language.push_back(&c);
+    std::sort(same_language.begin(), same_language.end(),
+              [](const Candidate* a, const Candidate* b) { return a->score > b->score; });
+    guess.best_length_count = std::min(same_language.size(), guess.best_lengths.size());
+    for (std::size_t k = 0; k < guess.best_length_count; ++k)
+        guess.best_lengths[k] = {same_language[k]->length, same_language[k]->score};
+
+    if (guess.gain_per_capital < kMinGainPerCapital) {
+        guess.kind = KeyGuess::NoLanguage;
+        return guess;
+    }
+    guess.kind = KeyGuess::Found;
+    guess.key = best->key;
+    return guess;
+}

@@ -1,0 +1,42 @@
+// Accuracy trials of the key recovery: excerpts of upper-cased prose coded
+// with random keys, and texts of random capitals, in tiers of text length and
+// key length. Shared by the key recovery test and the accuracy tool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CrackTier {
+    const char* name;
+    std::size_t capitals;   // capitals per text
+    std::size_t min_key;    // key lengths drawn from min_key..max_key
+    std::size_t max_key;
+    bool random_letters;    // random capitals that must be refused, not prose
+    double required;        // share of texts that must come out right
+};
+
+inline constexpr CrackTier kCrackTiers[] = {
+    {"2000 capitals, keys 1-20", 2000, 1, 20, false, 0.99},
+    {"600 capitals, keys 1-20", 600, 1, 20, false, 0.98},
+    {"300 capitals, keys 1-20", 300, 1, 20, false, 0.95},
+    {"150 capitals, keys 1-8", 150, 1, 8, false, 0.90},
+    {"2000 random capitals", 2000, 1, 20, true, 0.95},
+};
+
+struct CrackTierResult {
+    std::size_t cases = 0;
+    std::size_t right = 0;    // exact key (shortest period), or refused random letters
+    std::size_t refused = 0;
+    double Rate() const { return cases == 0 ? 0 : static_cast<double>(right) / static_cast<double>(cases); }
+};
+
+// Reads a Windows-1252 text file and upper-cases it as Windows does; empty
+// when it cannot be read.
+std::string ReadUpperCased(const std::string& path);
+
+// Runs `cases` trials of a tier on excerpts of the given upper-cased texts.
+// The same seed gives the same texts and keys everywhere.
+CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, std::size_t cases,
+                             std::uint32_t seed);
