@@ -19,10 +19,15 @@ constexpr double kLetterPrice = 2.0 * 3.2581;
 // A text whose best key, its price paid, reads no better than random letters
 // is in no language we know (random letters score far below: about -0.9).
 constexpr double kMinGainPerCapital = 0.0;
+// Letter pairs alone are fooled by a text that repeats a few letters (a key
+// can turn it into "ESESES..."): the decoded letters must also be spread as
+// in the language. Prose excerpts stay below 0.2 nats plus their sampling
+// noise, which shrinks with the length of the text.
+constexpr double kMaxLetterDivergence = 0.2;
+constexpr double kLetterDivergenceNoise = 40;  // divided by the capital count
 // The single-letter score is a coarse but safe first sieve: only the best few
 // lengths per language are refined on letter pairs.
 constexpr std::size_t kShortlist = 8;
-constexpr int kMaxPasses = 20;
 
 const LetterModel* const kModels[] = {&kFrench, &kEnglish};
 constexpr KeyLanguage kModelLanguages[] = {KeyLanguage::French, KeyLanguage::English};
@@ -63,21 +68,27 @@ public:
 
     void CountLettersAndPairs(const std::uint8_t* capitals, std::size_t n, std::size_t length) {
         CountLetters(capitals, n, length);
-        std::fill_n(dense_.begin(), length * kPairs, 0u);
+        // Each distinct pair is noted when first met, then the notes are
+        // grouped by column; dense_ is back to zero afterwards.
+        seen_.clear();
+        std::fill_n(starts_.begin(), length + 1, 0);
         for (std::size_t i = 0, column = 0; i + 1 < n; ++i) {
-            ++dense_[column * kPairs + capitals[i] * kLetters + capitals[i + 1]];
+            const std::size_t at = column * kPairs + capitals[i] * kLetters + capitals[i + 1];
+            if (dense_[at]++ == 0) {
+                seen_.push_back(at);
+                ++starts_[column + 1];
+            }
             if (++column == length) column = 0;
         }
-        pairs_.clear();
-        for (std::size_t column = 0; column < length; ++column) {
-            starts_[column] = pairs_.size();
-            const std::uint32_t* row = &dense_[column * kPairs];
-            for (int p = 0; p < kPairs; ++p)
-                if (row[p] != 0)
-                    pairs_.push_back({static_cast<std::uint8_t>(p / kLetters), static_cast<std::uint8_t>(p % kLetters),
-                                      row[p]});
+        for (std::size_t column = 0; column < length; ++column) starts_[column + 1] += starts_[column];
+        cursors_.assign(starts_.begin(), starts_.begin() + length);
+        pairs_.resize(seen_.size());
+        for (const std::size_t at : seen_) {
+            const std::size_t pair = at % kPairs;
+            pairs_[cursors_[at / kPairs]++] = {static_cast<std::uint8_t>(pair / kLetters),
+                                                static_cast<std::uint8_t>(pair % kLetters), dense_[at]};
+            dense_[at] = 0;
         }
-        starts_[length] = pairs_.size();
     }
 
     std::size_t length() const { return length_; }
@@ -90,28 +101,55 @@ private:
     std::vector<std::uint32_t> letters_;
     std::vector<std::uint32_t> dense_;
     std::vector<std::size_t> starts_;
+    std::vector<std::size_t> cursors_;
+    std::vector<std::size_t> seen_;
     std::vector<PairCount> pairs_;
 };
 
-// Single-letter log-likelihood of one column decoded with shift s.
-double ColumnSingleScore(const LetterModel& model, const std::uint32_t* counts, int s) {
-    double total = 0;
-    for (int x = 0; x < kLetters; ++x)
-        if (counts[x] != 0) total += counts[x] * static_cast<double>(model.log_single[kMinus.at[x][s]]);
-    return total;
+// A language's log-probabilities laid out by shift, so that the scores of all
+// 26 shifts of a key letter are summed side by side: row[s] is the value for
+// shift s. Rows are padded to 32 for vector registers.
+constexpr int kRow = 32;
+struct ShiftTables {
+    // single[x][s] = ln P(x - s): a coded letter x decoded with shift s.
+    float single[kLetters][kRow];
+    // after[y][x][s] = ln P(x - s followed by y): x coded with the trial shift,
+    // the next letter already decoded to y.
+    float after[kLetters][kLetters][kRow];
+    // before[y][x][s] = ln P(x - s after y): the letter before decoded to y.
+    float before[kLetters][kLetters][kRow];
+
+    explicit ShiftTables(const LetterModel& model) : single(), after(), before() {
+        for (int x = 0; x < kLetters; ++x)
+            for (int s = 0; s < kLetters; ++s) {
+                const int plain = kMinus.at[x][s];
+                single[x][s] = model.log_single[plain];
+                for (int y = 0; y < kLetters; ++y) {
+                    after[y][x][s] = model.log_next[plain][y];
+                    before[y][x][s] = model.log_next[y][plain];
+                }
+            }
+    }
+};
+
+void AddRow(float* total, const float* row, float weight) {
+    for (int s = 0; s < kRow; ++s) total[s] += weight * row[s];
 }
 
-int BestSingleShift(const LetterModel& model, const std::uint32_t* counts, double* score) {
+int BestShift(const float* total) {
     int best = 0;
-    double best_score = ColumnSingleScore(model, counts, 0);
-    for (int s = 1; s < kLetters; ++s) {
-        const double candidate = ColumnSingleScore(model, counts, s);
-        if (candidate > best_score) {
-            best_score = candidate;
-            best = s;
-        }
-    }
-    *score = best_score;
+    for (int s = 1; s < kLetters; ++s)
+        if (total[s] > total[best]) best = s;
+    return best;
+}
+
+// The shift that best decodes one column on its own letters, and its score.
+int BestSingleShift(const ShiftTables& tables, const std::uint32_t* counts, double* score) {
+    alignas(64) float total[kRow] = {};
+    for (int x = 0; x < kLetters; ++x)
+        if (counts[x] != 0) AddRow(total, tables.single[x], static_cast<float>(counts[x]));
+    const int best = BestShift(total);
+    *score = total[best];
     return best;
 }
 
@@ -131,36 +169,54 @@ double KeyPairScore(const LetterModel& model, const Columns& columns, const std:
     return total;
 }
 
-// Coordinate ascent: each key letter in turn takes the shift that best decodes
-// the pairs it touches, the others held, until a whole pass changes nothing.
-void RefineOnPairs(const LetterModel& model, const Columns& columns, std::vector<int>& key) {
+// The best shift for key letter j, the others held: the scores of all shifts
+// over the pairs it starts and the pairs it ends.
+int BestPairShift(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
+                  const std::vector<int>& key, std::size_t j) {
     const std::size_t length = columns.length();
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        bool changed = false;
-        for (std::size_t j = 0; j < length; ++j) {
-            const std::size_t previous = (j + length - 1) % length;
-            const std::size_t next = (j + 1) % length;
-            int best = key[j];
-            double best_score = -HUGE_VAL;
-            for (int s = 0; s < kLetters; ++s) {
-                double score;
-                if (length == 1) {
-                    score = PairScore(model, columns, j, s, s);
-                } else {
-                    score = PairScore(model, columns, j, s, key[next]) +
-                            PairScore(model, columns, previous, key[previous], s);
-                }
-                if (score > best_score) {
-                    best_score = score;
-                    best = s;
-                }
-            }
-            if (best != key[j]) {
-                key[j] = best;
-                changed = true;
+    if (length == 1) {  // the letter is both ends of every pair
+        int best = 0;
+        double best_score = -HUGE_VAL;
+        for (int s = 0; s < kLetters; ++s) {
+            const double score = PairScore(model, columns, 0, s, s);
+            if (score > best_score) {
+                best_score = score;
+                best = s;
             }
         }
-        if (!changed) break;
+        return best;
+    }
+    const std::size_t previous = (j + length - 1) % length;
+    const int next_shift = key[(j + 1) % length];
+    const int previous_shift = key[previous];
+    alignas(64) float total[kRow] = {};
+    for (const PairCount* p = columns.PairsBegin(j); p != columns.PairsEnd(j); ++p)
+        AddRow(total, tables.after[kMinus.at[p->second][next_shift]][p->first], static_cast<float>(p->count));
+    for (const PairCount* p = columns.PairsBegin(previous); p != columns.PairsEnd(previous); ++p)
+        AddRow(total, tables.before[kMinus.at[p->first][previous_shift]][p->second], static_cast<float>(p->count));
+    return BestShift(total);
+}
+
+// Coordinate ascent: each key letter in turn takes the shift that best decodes
+// the pairs it touches, its neighbours held, until no letter would change. A
+// letter is looked at again only when a neighbour has changed.
+void RefineOnPairs(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
+                   std::vector<int>& key, std::vector<bool>& settled) {
+    const std::size_t length = columns.length();
+    settled.assign(length, false);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t j = 0; j < length; ++j) {
+            if (settled[j]) continue;
+            settled[j] = true;
+            const int best = BestPairShift(model, tables, columns, key, j);
+            if (best != key[j]) {
+                key[j] = best;
+                settled[(j + length - 1) % length] = false;
+                settled[(j + 1) % length] = false;
+                again = true;
+            }
+        }
     }
 }
 
@@ -183,6 +239,23 @@ std::string ShortestPeriod(const std::vector<int>& key) {
     std::string letters(period, 'A');
     for (std::size_t i = 0; i < period; ++i) letters[i] = static_cast<char>('A' + key[i]);
     return letters;
+}
+
+// How far the letters of the text decoded with `key` are from the language's
+// letters: the Kullback-Leibler divergence of their frequencies, in nats.
+double LetterDivergence(const LetterModel& model, const std::uint8_t* capitals, std::size_t n, const std::string& key) {
+    std::uint32_t counts[kLetters] = {};
+    for (std::size_t i = 0, j = 0; i < n; ++i) {
+        ++counts[kMinus.at[capitals[i]][key[j] - 'A']];
+        if (++j == key.size()) j = 0;
+    }
+    double divergence = 0;
+    for (int x = 0; x < kLetters; ++x) {
+        if (counts[x] == 0) continue;
+        const double share = counts[x] / static_cast<double>(n);
+        divergence += share * (std::log(share) - model.log_single[x]);
+    }
+    return divergence;
 }
 
 }  // namespace
@@ -217,6 +290,8 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
 
     Columns columns(max_length);
     const std::uint8_t* capitals = capitals_.get();
+    std::vector<std::unique_ptr<ShiftTables>> tables;
+    for (const LetterModel* model : kModels) tables.push_back(std::make_unique<ShiftTables>(*model));
 
     // First sieve: the single-letter score of every length, per language.
     std::vector<double> single_scores(kModelCount * (max_length + 1), -HUGE_VAL);
@@ -226,34 +301,37 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
             double total = n * kLogLetters - kLetterPrice * length;
             for (std::size_t j = 0; j < length; ++j) {
                 double score;
-                BestSingleShift(*kModels[m], columns.Letters(j), &score);
+                BestSingleShift(*tables[m], columns.Letters(j), &score);
                 total += score;
             }
             single_scores[m * (max_length + 1) + length] = total;
         }
     }
-    std::vector<bool> refine(max_length + 1, false);
+    std::vector<bool> refine(kModelCount * (max_length + 1), false);
+    std::vector<std::size_t> order;
     for (int m = 0; m < kModelCount; ++m) {
-        std::vector<std::size_t> order;
+        order.clear();
         for (std::size_t length = 1; length <= max_length; ++length) order.push_back(length);
         const double* scores = &single_scores[m * (max_length + 1)];
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
-        for (std::size_t k = 0; k < order.size() && k < kShortlist; ++k) refine[order[k]] = true;
+        for (std::size_t k = 0; k < order.size() && k < kShortlist; ++k) refine[m * (max_length + 1) + order[k]] = true;
     }
 
     std::vector<Candidate> candidates;
     std::vector<int> key;
+    std::vector<bool> settled;
     for (std::size_t length = 1; length <= max_length; ++length) {
-        if (!refine[length]) continue;
+        if (!refine[length] && !refine[max_length + 1 + length]) continue;
         columns.CountLettersAndPairs(capitals, n, length);
         for (int m = 0; m < kModelCount; ++m) {
+            if (!refine[m * (max_length + 1) + length]) continue;
             const LetterModel& model = *kModels[m];
             key.assign(length, 0);
             for (std::size_t j = 0; j < length; ++j) {
                 double unused;
-                key[j] = BestSingleShift(model, columns.Letters(j), &unused);
+                key[j] = BestSingleShift(*tables[m], columns.Letters(j), &unused);
             }
-            RefineOnPairs(model, columns, key);
+            RefineOnPairs(model, *tables[m], columns, key, settled);
             Candidate candidate;
             candidate.model = m;
             candidate.length = length;
@@ -281,7 +359,9 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
     for (std::size_t k = 0; k < guess.best_length_count; ++k)
         guess.best_lengths[k] = {same_language[k]->length, same_language[k]->score};
 
-    if (guess.gain_per_capital < kMinGainPerCapital) {
+    guess.letter_divergence = LetterDivergence(*kModels[best->model], capitals, n, best->key);
+    if (guess.gain_per_capital < kMinGainPerCapital ||
+        guess.letter_divergence > kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n)) {
         guess.kind = KeyGuess::NoLanguage;
         return guess;
     }

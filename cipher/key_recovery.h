@@ -36,6 +36,7 @@ struct KeyGuess {
     std::size_t best_length_count = 0;
     double gain_per_capital = 0;  // score of the chosen key per capital looked at
     double margin = 0;            // its lead in nats over the best different key
+    double letter_divergence = 0;  // of the decoded letters from the language's, in nats
     std::uint64_t capitals_seen = 0;
     std::size_t capitals_used = 0;  // fewer than seen once the store is full
 };

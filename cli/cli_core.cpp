@@ -1,5 +1,6 @@
 #include "cli/cli_core.h"
 
+#include "cli/crack_command.h"
 #include "codepage/cp1252.h"
 
 #include <cerrno>
@@ -30,11 +31,16 @@ constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des
 constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY [FILE]\n"
     "       quibex-cli decode --key KEY [FILE]\n"
+    "       quibex-cli crack [--max-length N] [--verbose] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
     "output. The key is upper-cased and may hold letters only.\n"
-    "Exit status: 0 done, 1 key refused, 2 bad command line, 3 read or write error.\n";
+    "crack finds the key of a coded French or English text from the text alone\n"
+    "and prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
+    "and with --verbose tells on standard error how it decided.\n"
+    "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
+    "3 read or write error.\n";
 
 ParseOutcome Fail(std::string error) {
     ParseOutcome outcome;
@@ -51,17 +57,6 @@ ParseOutcome Succeed(Invocation invocation) {
 
 void Put(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
 
-// "quibex-cli: <what>: <reason>" on the error stream.
-void ReportError(std::FILE* err, std::string_view what, int error) {
-    std::string line(kProgram);
-    line += ": ";
-    line += what;
-    line += ": ";
-    line += std::strerror(error != 0 ? error : EIO);
-    line += '\n';
-    Put(err, line);
-}
-
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 // Writes text to out and flushes it; false (with errno kept in *error) on failure.
@@ -76,9 +71,20 @@ bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
 
 }  // namespace
 
+void ReportError(std::FILE* err, std::string_view what, int error) {
+    std::string line(kProgram);
+    line += ": ";
+    line += what;
+    line += ": ";
+    line += std::strerror(error != 0 ? error : EIO);
+    line += '\n';
+    Put(err, line);
+}
+
 ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     Invocation invocation;
     std::optional<std::string> key;
+    std::optional<std::string_view> max_length;
     std::vector<std::string_view> positional;
     bool options_ended = false;
 
@@ -105,23 +111,42 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             } else {
                 key = std::string(arg.substr(6));
             }
+        } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
+            if (max_length) return Fail("--max-length given more than once");
+            if (arg == "--max-length") {
+                if (i + 1 == args.size()) return Fail("--max-length needs a value");
+                max_length = args[++i];
+            } else {
+                max_length = arg.substr(13);
+            }
+        } else if (arg == "--verbose") {
+            invocation.verbose = true;
         } else {
             return Fail("unknown option '" + std::string(arg) + "'");
         }
     }
 
-    if (positional.empty()) return Fail("missing command (encode or decode)");
+    if (positional.empty()) return Fail("missing command (encode, decode or crack)");
     if (positional[0] == "encode") {
         invocation.action = Action::Encode;
     } else if (positional[0] == "decode") {
         invocation.action = Action::Decode;
+    } else if (positional[0] == "crack") {
+        invocation.action = Action::Crack;
     } else {
         return Fail("unknown command '" + std::string(positional[0]) + "'");
     }
     if (positional.size() > 2) return Fail("unexpected argument '" + std::string(positional[2]) + "'");
+    if (positional.size() == 2) invocation.file = std::string(positional[1]);
+    if (invocation.action == Action::Crack) {
+        if (key) return Fail("crack takes no --key");
+        if (max_length && !ParseMaxLength(*max_length, &invocation.max_length))
+            return Fail("--max-length must be a whole number from 1 to 100");
+        return Succeed(std::move(invocation));
+    }
+    if (max_length || invocation.verbose) return Fail("--max-length and --verbose are for crack only");
     if (!key) return Fail("missing --key");
     invocation.key = std::move(*key);
-    if (positional.size() == 2) invocation.file = std::string(positional[1]);
     return Succeed(std::move(invocation));
 }
 
@@ -180,7 +205,7 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
     // produces output, whatever the file.
     const std::string key = UpperCase1252(invocation.key);
     const KeyVerdict verdict = CheckKey(key);
-    if (verdict.kind != KeyVerdict::Accepted) {
+    if (invocation.action != Action::Crack && verdict.kind != KeyVerdict::Accepted) {
         Put(err, KeyRefusalMessage(verdict.kind));
         Put(err, "\n");
         return kExitKeyRefused;
@@ -216,6 +241,11 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         return std::fwrite(data, 1, n, out) == n ? 0 : ErrnoOr(EIO);
     };
 
+    if (invocation.action == Action::Crack) {
+        const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size);
+        if (!from_stdin) std::fclose(source);
+        return status;
+    }
     const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size);
     if (!from_stdin) std::fclose(source);
 

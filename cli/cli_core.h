@@ -1,5 +1,6 @@
 // quibex-cli: the command-line companion of the Quibex window. Encodes or
-// decodes a file or standard input to standard output, byte for byte.
+// decodes a file or standard input to standard output, byte for byte, or
+// finds the key of a coded text (cli/crack_command.h).
 //
 // The pieces live here, apart from main(), so that tests can drive them in
 // process: argument parsing, key upper-casing, the streaming transform over
@@ -27,12 +28,14 @@ inline constexpr int kExitIo = 3;
 // with the input.
 inline constexpr std::size_t kChunkSize = 64 * 1024;
 
-enum class Action { Encode, Decode, Help, Version };
+enum class Action { Encode, Decode, Crack, Help, Version };
 
 struct Invocation {
     Action action = Action::Help;
     std::string key;   // as typed, before upper-casing
     std::string file;  // empty or "-" means standard input
+    std::size_t max_length = 0;  // crack: longest key tried, 0 for the default
+    bool verbose = false;        // crack: tell how the key was found
 };
 
 struct ParseOutcome {
@@ -48,6 +51,9 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args);
 // The window's message for a refused key, in this platform's output encoding
 // (see cli_core.cpp). Empty for an accepted key.
 std::string_view KeyRefusalMessage(KeyVerdict::Kind kind);
+
+// "quibex-cli: <what>: <reason>" on the error stream; error is an errno value.
+void ReportError(std::FILE* err, std::string_view what, int error);
 
 // The usage text, ending in a newline.
 std::string_view UsageText();

@@ -1,0 +1,107 @@
+#include "cli/crack_command.h"
+
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "cipher/key_recovery.h"
+
+namespace quibex_cli {
+
+namespace {
+
+constexpr double kSureMargin = 20;    // nats ahead of the next different key
+constexpr double kLikelyMargin = 5;
+
+void Put(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+const char* LanguageName(KeyLanguage language) {
+    return language == KeyLanguage::French ? "French" : "English";
+}
+
+const char* Confidence(double margin) {
+    if (margin >= kSureMargin) return "high";
+    if (margin >= kLikelyMargin) return "medium";
+    return "low";
+}
+
+void ReportDetails(const KeyGuess& guess, std::FILE* err) {
+    std::string text;
+    if (guess.best_length_count > 0) {
+        text += "quibex-cli: language: ";
+        text += LanguageName(guess.language);
+        text += "\nquibex-cli: best key lengths:";
+        for (std::size_t k = 0; k < guess.best_length_count; ++k) {
+            text += k == 0 ? " " : ", ";
+            text += std::to_string(guess.best_lengths[k].length) + " (score " +
+                    Fixed(guess.best_lengths[k].score, 1) + ")";
+        }
+        text += "\nquibex-cli: confidence: ";
+        text += Confidence(guess.margin);
+        text += " (" + Fixed(guess.margin, 1) + " ahead of the next different key; " +
+                Fixed(guess.gain_per_capital, 2) + " per capital above random letters)\n";
+    }
+    if (guess.capitals_used < guess.capitals_seen) {
+        text += "quibex-cli: statistics gathered on the first " + std::to_string(guess.capitals_used) + " of " +
+                std::to_string(guess.capitals_seen) + " capitals\n";
+    }
+    Put(err, text);
+}
+
+}  // namespace
+
+bool ParseMaxLength(std::string_view text, std::size_t* length) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > KeyRecovery::kMaxKeyLength)
+        return false;
+    *length = value;
+    return true;
+}
+
+int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
+             std::FILE* err, std::size_t chunk_size) {
+    if (chunk_size == 0) chunk_size = kChunkSize;
+    std::vector<char> buffer(chunk_size);
+    KeyRecovery recovery;
+    for (;;) {
+        const ReadResult got = read(buffer.data(), buffer.size());
+        recovery.Feed(buffer.data(), got.bytes);
+        if (got.error != 0) {
+            ReportError(err, input_name, got.error);
+            return kExitIo;
+        }
+        if (got.bytes == 0) break;
+    }
+
+    const KeyGuess guess =
+        recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength);
+    if (invocation.verbose) ReportDetails(guess, err);
+    switch (guess.kind) {
+        case KeyGuess::TooFewCapitals:
+            Put(err, "quibex-cli: no key found: too few capitals (" + std::to_string(guess.capitals_seen) +
+                         ", at least " + std::to_string(KeyRecovery::kMinCapitals) + " needed)\n");
+            return kExitNoKey;
+        case KeyGuess::NoLanguage:
+            Put(err, std::string("quibex-cli: no key found: the text reads like no language known (French, English)\n"));
+            return kExitNoKey;
+        case KeyGuess::Found:
+            break;
+    }
+    errno = 0;
+    const std::string line = guess.key + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
+        ReportError(err, "standard output", errno != 0 ? errno : EIO);
+        return kExitIo;
+    }
+    return kExitOk;
+}
+
+}  // namespace quibex_cli

@@ -1,0 +1,27 @@
+// quibex-cli crack: finds the key of a coded text read from a file or
+// standard input, and prints it on standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+#include "cli/cli_core.h"
+
+namespace quibex_cli {
+
+// The text gave no key it could vouch for (too few capitals, or no known
+// language): nothing on standard output.
+inline constexpr int kExitNoKey = 1;
+
+// The value of --max-length: a whole number from 1 to the longest key the
+// recovery handles. False for anything else.
+bool ParseMaxLength(std::string_view text, std::size_t* length);
+
+// Reads everything from `read` in chunks of chunk_size bytes, then prints the
+// key and a newline on `out` (flushed), or says on `err` why there is none.
+// With invocation.verbose, also tells on `err` how it decided.
+int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
+             std::FILE* err, std::size_t chunk_size);
+
+}  // namespace quibex_cli
