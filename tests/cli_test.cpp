@@ -65,6 +65,24 @@ std::string Decoded(std::string text, std::string_view key) {
     return text;
 }
 
+// Upper-cased French prose that the key recovery's statistics were not built from.
+std::string Prose() {
+    std::ifstream f(std::string(QUIBEX_CRACK_TEXTS) + "/debian-faq-fr.txt", std::ios::binary);
+    const std::string text = UpperCase1252(std::string(std::istreambuf_iterator<char>(f), {}));
+    EXPECT_GT(text.size(), 5000u) << "cannot read the prose under " << QUIBEX_CRACK_TEXTS;
+    return text;
+}
+
+std::string CodedProse(std::string_view key) { return Encoded(Prose(), key); }
+
+// More capitals than the key recovery keeps: the prose repeated, then coded.
+std::string LongCodedProse(std::string_view key) {
+    const std::string once = Prose();
+    std::string text;
+    while (text.size() < 400 * 1024) text += once;
+    return Encoded(text, key);
+}
+
 void WriteWhole(const fs::path& path, std::string_view data) {
     std::ofstream f(path, std::ios::binary);
     f.write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -158,8 +176,8 @@ TEST(CliParse, ArgumentTable) {
         {{"-h"}, true, Action::Help, "", "", ""},
         {{"encode", "--key", "K", "--help"}, true, Action::Help, "", "", ""},
         {{"--version", "stray"}, true, Action::Version, "", "", ""},
-        {{}, false, Action::Help, "", "", "missing command (encode or decode)"},
-        {{"--key", "K"}, false, Action::Help, "", "", "missing command (encode or decode)"},
+        {{}, false, Action::Help, "", "", "missing command (encode, decode or crack)"},
+        {{"--key", "K"}, false, Action::Help, "", "", "missing command (encode, decode or crack)"},
         {{"encrypt", "--key", "K"}, false, Action::Help, "", "", "unknown command 'encrypt'"},
         {{"-", "--key", "K"}, false, Action::Help, "", "", "unknown command '-'"},
         {{"encode", "--kee", "K"}, false, Action::Help, "", "", "unknown option '--kee'"},
@@ -184,6 +202,49 @@ TEST(CliParse, ArgumentTable) {
         if (c.ok) {
             EXPECT_EQ(got.invocation.action, c.action);
             EXPECT_EQ(got.invocation.key, c.key);
+            EXPECT_EQ(got.invocation.file, c.file);
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
+TEST(CliParse, CrackOptionTable) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        std::size_t max_length;
+        bool verbose;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {{"crack"}, true, 0, false, "", ""},
+        {{"crack", "coded.txt", "--verbose"}, true, 0, true, "coded.txt", ""},
+        {{"crack", "--max-length", "12"}, true, 12, false, "", ""},
+        {{"--max-length=1", "crack", "-"}, true, 1, false, "-", ""},
+        {{"crack", "--max-length", "100"}, true, 100, false, "", ""},
+        {{"crack", "--max-length", "101"}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
+        {{"crack", "--max-length=0"}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
+        {{"crack", "--max-length", "-3"}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
+        {{"crack", "--max-length", "7x"}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
+        {{"crack", "--max-length="}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
+        {{"crack", "--max-length"}, false, 0, false, "", "--max-length needs a value"},
+        {{"crack", "--max-length=3", "--max-length=4"}, false, 0, false, "", "--max-length given more than once"},
+        {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key"},
+        {{"crack", "a", "b"}, false, 0, false, "", "unexpected argument 'b'"},
+        {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "",
+         "--max-length and --verbose are for crack only"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (auto a : c.args) shown += "[" + std::string(a) + "]";
+        SCOPED_TRACE(shown);
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.action, Action::Crack);
+            EXPECT_EQ(got.invocation.max_length, c.max_length);
+            EXPECT_EQ(got.invocation.verbose, c.verbose);
             EXPECT_EQ(got.invocation.file, c.file);
         } else {
             EXPECT_EQ(got.error, c.error);
@@ -247,11 +308,18 @@ TEST(CliRun, CommandTable) {
         {"key checked before file", {"encode", "--key", "1", "no/such/file"}, "", 1, "", kWrongByteLine},
         {"help", {"--help"}, "", 0, Usage(), ""},
         {"version", {"--version"}, "", 0, version, ""},
-        {"no arguments", {}, "", 2, "", UsageError("missing command (encode or decode)")},
+        {"no arguments", {}, "", 2, "", UsageError("missing command (encode, decode or crack)")},
         {"unknown command", {"crypt", "--key", "K"}, "", 2, "", UsageError("unknown command 'crypt'")},
         {"unknown option", {"encode", "--key", "K", "-v"}, "", 2, "", UsageError("unknown option '-v'")},
         {"missing key", {"decode"}, "", 2, "", UsageError("missing --key")},
         {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
+        {"crack, no capitals", {"crack"}, "rien ici, \xC9 \xC0\r\n", 1, "",
+         "quibex-cli: no key found: too few capitals (0, at least 50 needed)\n"},
+        {"crack, too few capitals", {"crack", "--verbose"}, "ABC def", 1, "",
+         "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
+        {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key")},
+        {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
+         UsageError("--max-length and --verbose are for crack only")},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,11 +369,74 @@ TEST(CliRun, MissingFileIsAnIoError) {
 TEST(CliRun, DirectoryAsFileIsAnIoError) {
     TempDir dir;
     const std::string path = dir.path().string();
-    const RunOutput run = RunInProcess({"decode", "--key", "K", path});
-    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"decode", "--key", "K", path},
+                                                 std::vector<std::string>{"crack", path}}) {
+        SCOPED_TRACE(args[0]);
+        const RunOutput run = RunInProcess(args);
+        EXPECT_EQ(run.status, quibex_cli::kExitIo);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("quibex-cli: " + path + ": ", 0), 0u) << run.err;
+        EXPECT_GT(run.err.size(), ("quibex-cli: " + path + ": \n").size()) << "no reason given";
+    }
+}
+
+// ---------------------------------------------------------------- crack, in process
+
+TEST(CliCrack, PrintsTheKeyFromFileOrStdinInAnyChunks) {
+    TempDir dir;
+    const std::string coded = CodedProse("VIGENERE");
+    WriteWhole(dir / "coded.txt", coded);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{1000}, quibex_cli::kChunkSize}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        RunOutput run = RunInProcess({"crack", (dir / "coded.txt").string()}, {}, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "VIGENERE\n");
+        EXPECT_EQ(run.err, "");
+        run = RunInProcess({"crack"}, coded, chunk);
+        EXPECT_EQ(run.out, "VIGENERE\n");
+    }
+}
+
+TEST(CliCrack, VerboseTellsHowItDecided) {
+    RunOutput run = RunInProcess({"crack", "--verbose"}, CodedProse("CLEF"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "CLEF\n");
+    EXPECT_NE(run.err.find("quibex-cli: language: French\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: best key lengths: 4 (score "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: confidence: high ("), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("statistics gathered"), std::string::npos) << run.err;
+
+    // The longest key tried is the one asked for.
+    run = RunInProcess({"crack", "--max-length", "3", "--verbose"}, CodedProse("CLEF"));
+    EXPECT_EQ(run.err.find("best key lengths: 4 "), std::string::npos) << run.err;
+}
+
+TEST(CliCrack, SaysWhenItStoppedGathering) {
+    const std::string coded = LongCodedProse("PLEIN");
+    std::size_t capitals = 0;
+    for (char c : coded) capitals += c >= 'A' && c <= 'Z';
+    RunOutput run = RunInProcess({"crack", "--verbose"}, coded);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "PLEIN\n");
+    EXPECT_NE(run.err.find("quibex-cli: statistics gathered on the first 262144 of " + std::to_string(capitals) +
+                           " capitals\n"),
+              std::string::npos)
+        << run.err;
+    run = RunInProcess({"crack"}, coded);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliCrack, RefusesRandomLetters) {
+    std::string random;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += static_cast<char>('A' + (state >> 16) % 26);
+    }
+    const RunOutput run = RunInProcess({"crack"}, random);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("quibex-cli: " + path + ": ", 0), 0u) << run.err;
-    EXPECT_GT(run.err.size(), ("quibex-cli: " + path + ": \n").size()) << "no reason given";
+    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like no language known (French, English)\n");
 }
 
 #ifdef __linux__
@@ -322,6 +453,7 @@ TEST(CliRun, FullDiskIsAnIoError) {
         {"large output", {"encode", "--key", "K"}, std::string(1 << 20, 'A')},
         {"help", {"--help"}, ""},
         {"version", {"--version"}, ""},
+        {"crack", {"crack"}, CodedProse("DISK")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,8 +711,10 @@ TEST(CliBinary, ExitStatusesAndMessages) {
         {"version", {"--version"}, 0, "quibex-cli " QUIBEX_VERSION_TEXT "\n", ""},
         {"refused key", {"encode", "--key", "\xC3\xA9"}, 1, "", kWrongByteLine},
         {"empty key", {"encode", "--key="}, 1, "", kEmptyKeyLine},
-        {"no arguments", {}, 2, "", UsageError("missing command (encode or decode)")},
+        {"no arguments", {}, 2, "", UsageError("missing command (encode, decode or crack)")},
         {"missing file", {"encode", "--key", "K", "/nonexistent/quibex"}, 3, "",
+         std::string("quibex-cli: /nonexistent/quibex: ") + std::strerror(ENOENT) + "\n"},
+        {"crack, missing file", {"crack", "/nonexistent/quibex"}, 3, "",
          std::string("quibex-cli: /nonexistent/quibex: ") + std::strerror(ENOENT) + "\n"},
     };
     for (const auto& c : cases) {
@@ -623,6 +757,32 @@ TEST(CliBinary, ClosedPipeFailsInsteadOfDying) {
     close(fds[1]);
     EXPECT_EQ(run.status, 3) << "128+13 means SIGPIPE was not ignored";
     EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(EPIPE) + "\n");
+}
+
+// What a shell user types: the cracked key decodes the file back.
+TEST(CliBinary, CrackedKeyDecodesThroughTheShell) {
+    TempDir dir;
+    const std::string plain = Prose();
+    WriteWhole(dir / "coded.txt", Encoded(plain, "SHELL"));
+    const std::string command = "cd '" + dir.path().string() + "' && q='" QUIBEX_CLI_PATH
+                                "' && \"$q\" decode --key \"$(\"$q\" crack coded.txt)\" coded.txt > plain.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadWhole(dir / "plain.txt") == plain);
+}
+
+// Through a pipe (more capitals than are kept, so every chunk path is taken)
+// the answer and what --verbose tells are those of the file.
+TEST(CliBinary, CrackFromAPipeEqualsFromAFile) {
+    TempDir dir;
+    WriteWhole(dir / "coded.txt", LongCodedProse("TUBE"));
+    const std::string command = "cd '" + dir.path().string() + "' && q='" QUIBEX_CLI_PATH
+                                "' && \"$q\" crack --verbose coded.txt > file.out 2> file.err"
+                                " && cat coded.txt | \"$q\" crack --verbose > pipe.out 2> pipe.err";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadWhole(dir / "file.out"), "TUBE\n");
+    EXPECT_EQ(ReadWhole(dir / "pipe.out"), ReadWhole(dir / "file.out"));
+    EXPECT_NE(ReadWhole(dir / "file.err"), "");
+    EXPECT_EQ(ReadWhole(dir / "pipe.err"), ReadWhole(dir / "file.err"));
 }
 
 // Streams 128 MiB through a pipe: the program must not hold its input.
