@@ -15,7 +15,7 @@ const double kLogLetters = std::log(26.0);
 // Price of one key letter, in nats of log-likelihood: naming a letter out of
 // 26 costs ln 26, and a longer key must also pay for the chance fit its extra
 // letters buy on a short text.
-constexpr double kLetterPrice = 2.0 * 3.2581;
+const double kLetterPrice = 2 * kLogLetters;
 // A text whose best key, its price paid, reads no better than random letters
 // is in no language we know (random letters score far below: about -0.9).
 constexpr double kMinGainPerCapital = 0.0;
@@ -143,13 +143,14 @@ int BestShift(const float* total) {
     return best;
 }
 
-// The shift that best decodes one column on its own letters, and its score.
+// The shift that best decodes one column on its own letters, and its score
+// when `score` is not null.
 int BestSingleShift(const ShiftTables& tables, const std::uint32_t* counts, double* score) {
     alignas(64) float total[kRow] = {};
     for (int x = 0; x < kLetters; ++x)
         if (counts[x] != 0) AddRow(total, tables.single[x], static_cast<float>(counts[x]));
     const int best = BestShift(total);
-    *score = total[best];
+    if (score != nullptr) *score = total[best];
     return best;
 }
 
@@ -169,32 +170,46 @@ double KeyPairScore(const LetterModel& model, const Columns& columns, const std:
     return total;
 }
 
-// The best shift for key letter j, the others held: the scores of all shifts
-// over the pairs it starts and the pairs it ends.
-int BestPairShift(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
-                  const std::vector<int>& key, std::size_t j) {
+// The scores of all 26 shifts of key letter j, the others held, over the
+// pairs it starts and the pairs it ends.
+void PairShiftScores(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
+                     const std::vector<int>& key, std::size_t j, float* total) {
     const std::size_t length = columns.length();
+    std::fill_n(total, kRow, 0.0f);
     if (length == 1) {  // the letter is both ends of every pair
-        int best = 0;
-        double best_score = -HUGE_VAL;
-        for (int s = 0; s < kLetters; ++s) {
-            const double score = PairScore(model, columns, 0, s, s);
-            if (score > best_score) {
-                best_score = score;
-                best = s;
-            }
-        }
-        return best;
+        for (int s = 0; s < kLetters; ++s) total[s] = static_cast<float>(PairScore(model, columns, 0, s, s));
+        return;
     }
     const std::size_t previous = (j + length - 1) % length;
     const int next_shift = key[(j + 1) % length];
     const int previous_shift = key[previous];
-    alignas(64) float total[kRow] = {};
     for (const PairCount* p = columns.PairsBegin(j); p != columns.PairsEnd(j); ++p)
         AddRow(total, tables.after[kMinus.at[p->second][next_shift]][p->first], static_cast<float>(p->count));
     for (const PairCount* p = columns.PairsBegin(previous); p != columns.PairsEnd(previous); ++p)
         AddRow(total, tables.before[kMinus.at[p->first][previous_shift]][p->second], static_cast<float>(p->count));
+}
+
+int BestPairShift(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
+                  const std::vector<int>& key, std::size_t j) {
+    alignas(64) float total[kRow];
+    PairShiftScores(model, tables, columns, key, j, total);
     return BestShift(total);
+}
+
+// How far each letter of a refined key is ahead of its best other shift; the
+// smallest lead, the least sure letter.
+double WeakestLetterLead(const LetterModel& model, const ShiftTables& tables, const Columns& columns,
+                         const std::vector<int>& key) {
+    double weakest = HUGE_VAL;
+    alignas(64) float total[kRow];
+    for (std::size_t j = 0; j < columns.length(); ++j) {
+        PairShiftScores(model, tables, columns, key, j, total);
+        float other = -HUGE_VALF;
+        for (int s = 0; s < kLetters; ++s)
+            if (s != key[j]) other = std::max(other, total[s]);
+        weakest = std::min(weakest, static_cast<double>(total[key[j]] - other));
+    }
+    return weakest;
 }
 
 // Coordinate ascent: each key letter in turn takes the shift that best decodes
@@ -224,6 +239,7 @@ struct Candidate {
     int model = 0;
     std::size_t length = 0;
     double score = -HUGE_VAL;
+    double weakest_lead = 0;
     std::string key;  // shortest period
 };
 
@@ -258,6 +274,37 @@ double LetterDivergence(const LetterModel& model, const std::uint8_t* capitals, 
     return divergence;
 }
 
+// For each language, the lengths worth refining on letter pairs: the best few
+// by the single-letter score of their columns, each key letter paid for.
+using Shortlists = std::array<std::vector<bool>, kModelCount>;
+Shortlists ShortlistLengths(const std::vector<std::unique_ptr<ShiftTables>>& tables, Columns& columns,
+                            const std::uint8_t* capitals, std::size_t n, std::size_t max_length) {
+    std::array<std::vector<double>, kModelCount> scores;
+    for (auto& s : scores) s.assign(max_length + 1, -HUGE_VAL);
+    for (std::size_t length = 1; length <= max_length; ++length) {
+        columns.CountLetters(capitals, n, length);
+        for (int m = 0; m < kModelCount; ++m) {
+            double total = n * kLogLetters - kLetterPrice * length;
+            for (std::size_t j = 0; j < length; ++j) {
+                double column_score;
+                BestSingleShift(*tables[m], columns.Letters(j), &column_score);
+                total += column_score;
+            }
+            scores[m][length] = total;
+        }
+    }
+    Shortlists shortlists;
+    std::vector<std::size_t> order;
+    for (int m = 0; m < kModelCount; ++m) {
+        order.clear();
+        for (std::size_t length = 1; length <= max_length; ++length) order.push_back(length);
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[m][a] > scores[m][b]; });
+        shortlists[m].assign(max_length + 1, false);
+        for (std::size_t k = 0; k < order.size() && k < kShortlist; ++k) shortlists[m][order[k]] = true;
+    }
+    return shortlists;
+}
+
 }  // namespace
 
 KeyRecovery::KeyRecovery() : capitals_(new std::uint8_t[kMaxCapitals]) {}
@@ -288,54 +335,30 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
     // Columns of fewer than about four capitals say nothing about their letter.
     max_length = std::min(max_length, std::max<std::size_t>(1, n / 4));
 
-    Columns columns(max_length);
     const std::uint8_t* capitals = capitals_.get();
+    Columns columns(max_length);
     std::vector<std::unique_ptr<ShiftTables>> tables;
     for (const LetterModel* model : kModels) tables.push_back(std::make_unique<ShiftTables>(*model));
 
-    // First sieve: the single-letter score of every length, per language.
-    std::vector<double> single_scores(kModelCount * (max_length + 1), -HUGE_VAL);
-    for (std::size_t length = 1; length <= max_length; ++length) {
-        columns.CountLetters(capitals, n, length);
-        for (int m = 0; m < kModelCount; ++m) {
-            double total = n * kLogLetters - kLetterPrice * length;
-            for (std::size_t j = 0; j < length; ++j) {
-                double score;
-                BestSingleShift(*tables[m], columns.Letters(j), &score);
-                total += score;
-            }
-            single_scores[m * (max_length + 1) + length] = total;
-        }
-    }
-    std::vector<bool> refine(kModelCount * (max_length + 1), false);
-    std::vector<std::size_t> order;
-    for (int m = 0; m < kModelCount; ++m) {
-        order.clear();
-        for (std::size_t length = 1; length <= max_length; ++length) order.push_back(length);
-        const double* scores = &single_scores[m * (max_length + 1)];
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
-        for (std::size_t k = 0; k < order.size() && k < kShortlist; ++k) refine[m * (max_length + 1) + order[k]] = true;
-    }
-
+    const Shortlists shortlists = ShortlistLengths(tables, columns, capitals, n, max_length);
     std::vector<Candidate> candidates;
     std::vector<int> key;
     std::vector<bool> settled;
     for (std::size_t length = 1; length <= max_length; ++length) {
-        if (!refine[length] && !refine[max_length + 1 + length]) continue;
+        if (!shortlists[0][length] && !shortlists[1][length]) continue;
         columns.CountLettersAndPairs(capitals, n, length);
         for (int m = 0; m < kModelCount; ++m) {
-            if (!refine[m * (max_length + 1) + length]) continue;
+            if (!shortlists[m][length]) continue;
             const LetterModel& model = *kModels[m];
+            const ShiftTables& shifts = *tables[m];
             key.assign(length, 0);
-            for (std::size_t j = 0; j < length; ++j) {
-                double unused;
-                key[j] = BestSingleShift(*tables[m], columns.Letters(j), &unused);
-            }
-            RefineOnPairs(model, *tables[m], columns, key, settled);
+            for (std::size_t j = 0; j < length; ++j) key[j] = BestSingleShift(shifts, columns.Letters(j), nullptr);
+            RefineOnPairs(model, shifts, columns, key, settled);
             Candidate candidate;
             candidate.model = m;
             candidate.length = length;
             candidate.score = KeyPairScore(model, columns, key) + (n - 1) * kLogLetters - kLetterPrice * length;
+            candidate.weakest_lead = WeakestLetterLead(model, shifts, columns, key);
             candidate.key = ShortestPeriod(key);
             candidates.push_back(std::move(candidate));
         }
@@ -349,6 +372,7 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
     for (const Candidate& c : candidates)
         if (c.key != best->key) runner_up = std::max(runner_up, c.score);
     guess.margin = best->score - runner_up;
+    guess.weakest_letter_lead = best->weakest_lead;
 
     std::vector<const Candidate*> same_language;
     for (const Candidate& c : candidates)

@@ -35,7 +35,8 @@ struct KeyGuess {
     std::array<KeyLengthScore, 5> best_lengths{};
     std::size_t best_length_count = 0;
     double gain_per_capital = 0;  // score of the chosen key per capital looked at
-    double margin = 0;            // its lead in nats over the best different key
+    double margin = 0;            // its lead in nats over the best different key, or random letters
+    double weakest_letter_lead = 0;  // nats between its least sure letter and that letter's next best
     double letter_divergence = 0;  // of the decoded letters from the language's, in nats
     std::uint64_t capitals_seen = 0;
     std::size_t capitals_used = 0;  // fewer than seen once the store is full

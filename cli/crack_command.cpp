@@ -1,5 +1,6 @@
 #include "cli/crack_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <string>
@@ -11,8 +12,10 @@ namespace quibex_cli {
 
 namespace {
 
-constexpr double kSureMargin = 20;    // nats ahead of the next different key
-constexpr double kLikelyMargin = 5;
+// How far the key, and its least sure letter, are ahead of the next best
+// answers, in nats of log-likelihood (a lead of 10 is odds of 20,000 to 1).
+constexpr double kSureLead = 10;
+constexpr double kLikelyLead = 3;
 
 void Put(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
@@ -26,9 +29,10 @@ const char* LanguageName(KeyLanguage language) {
     return language == KeyLanguage::French ? "French" : "English";
 }
 
-const char* Confidence(double margin) {
-    if (margin >= kSureMargin) return "high";
-    if (margin >= kLikelyMargin) return "medium";
+const char* Confidence(const KeyGuess& guess) {
+    const double lead = std::min(guess.margin, guess.weakest_letter_lead);
+    if (lead >= kSureLead) return "high";
+    if (lead >= kLikelyLead) return "medium";
     return "low";
 }
 
@@ -44,9 +48,10 @@ void ReportDetails(const KeyGuess& guess, std::FILE* err) {
                     Fixed(guess.best_lengths[k].score, 1) + ")";
         }
         text += "\nquibex-cli: confidence: ";
-        text += Confidence(guess.margin);
-        text += " (" + Fixed(guess.margin, 1) + " ahead of the next different key; " +
-                Fixed(guess.gain_per_capital, 2) + " per capital above random letters)\n";
+        text += Confidence(guess);
+        text += " (least sure key letter " + Fixed(guess.weakest_letter_lead, 1) + " ahead of its next best, key " +
+                Fixed(guess.margin, 1) + " ahead of the next different one, " + Fixed(guess.gain_per_capital, 2) +
+                " per capital above random letters; log-likelihoods in nats)\n";
     }
     if (guess.capitals_used < guess.capitals_seen) {
         text += "quibex-cli: statistics gathered on the first " + std::to_string(guess.capitals_used) + " of " +
