@@ -237,7 +237,11 @@ TEST(CliParse, CrackOptionTable) {
     };
     for (const auto& c : cases) {
         std::string shown;
-        for (auto a : c.args) shown += "[" + std::string(a) + "]";
+        for (auto a : c.args) {
+            shown += '[';
+            shown += a;
+            shown += ']';
+        }
         SCOPED_TRACE(shown);
         const auto got = quibex_cli::ParseArguments(c.args);
         ASSERT_EQ(got.ok, c.ok) << got.error;
