@@ -480,11 +480,13 @@ void Quibex::Sync() const { Send(window_, WM_NULL, 0, 0); }
 
 // Posted messages are handled in order: a limit posted to the key field and read
 // back marks the end of what was queued before it. Two rounds also cover what the
-// first round's messages posted; the field's limit is left as it was.
+// first round's messages posted; the field's limit is left as it was. The first
+// marker is one below the limit: the field's lifted limit is already the highest
+// the control keeps, so one above would read back as the limit itself.
 void Quibex::Drain() const {
     HWND field = Control("EditCode");
     const LRESULT limit = Send(field, EM_GETLIMITTEXT, 0, 0);
-    for (LRESULT marker : {limit + 1, limit}) {
+    for (LRESULT marker : {limit - 1, limit}) {
         PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
         WaitUntil([&] { return !IsWindow(field) || Send(field, EM_GETLIMITTEXT, 0, 0) == marker; });
     }
@@ -555,7 +557,7 @@ bool DrainWithin(const Quibex& q, DWORD timeoutMs) {
     HWND field = q.Control("EditCode");
     const std::optional<LRESULT> limit = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
     if (!limit) return false;
-    for (LRESULT marker : {*limit + 1, *limit}) {
+    for (LRESULT marker : {*limit - 1, *limit}) {  // as in Drain
         PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
         for (;;) {
             const std::optional<LRESULT> seen = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
