@@ -18,6 +18,8 @@ endif()
 if(NOT QUIBEX_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH='${QUIBEX_SOURCE_DATE_EPOCH}' is not a count of seconds")
 endif()
+# In the cache for scripts/make-dist.sh, which dates the zip's entries with it.
+set(QUIBEX_SOURCE_DATE_EPOCH "${QUIBEX_SOURCE_DATE_EPOCH}" CACHE INTERNAL "PE time stamp of this build")
 
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUIBEX_SOURCE_DATE_EPOCH})
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
