@@ -33,7 +33,7 @@ dist: native
 test-native: native
 	@cd $(BUILD)/native && ctest --output-on-failure
 
-test-wine: win64 win32
+test-wine: win64 win32 dist
 	@bash scripts/with-wine.sh bash scripts/test-windows.sh $(BUILD)
 
 # A second build of the release in another folder, and the executables' hardening.
