@@ -1,5 +1,5 @@
 # Quibex: the two commands a new user needs are `make run` and `make test`.
-.PHONY: all deps native win64 win32 test test-native test-wine run bench soak clean
+.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak clean
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
@@ -26,14 +26,24 @@ win32: native
 	  -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32.cmake -DQUIBEX_PICTURE_TOOL=$(PICTURE_TOOL) > /dev/null
 	@cmake --build $(BUILD)/win32 -j $(JOBS)
 
+# The release zip, build/dist/Quibex-<version>-win32.zip, reproducible to the byte.
+dist: native
+	@JOBS=$(JOBS) bash scripts/make-dist.sh $(BUILD) $(PICTURE_TOOL)
+
 test-native: native
 	@cd $(BUILD)/native && ctest --output-on-failure
 
-test-wine: win64 win32
+test-wine: win64 win32 dist
 	@bash scripts/with-wine.sh bash scripts/test-windows.sh $(BUILD)
 
+# A second build of the release in another folder, and the executables' hardening.
+test-release: dist win64
+	@JOBS=$(JOBS) bash scripts/check-reproducible.sh
+	@python3 tests/release/pe_check_test.py $(BUILD)/win32/ui/Quibex.exe $(BUILD)/win32/cli/quibex-cli.exe \
+	  $(BUILD)/win64/ui/Quibex.exe $(BUILD)/win64/cli/quibex-cli.exe
+
 test: all
-	@$(MAKE) --no-print-directory test-native test-wine
+	@$(MAKE) --no-print-directory test-native test-wine test-release
 
 run: win64 win32
 	@bash scripts/run-quibex.sh $(BUILD)

@@ -1,5 +1,6 @@
 #include "cli/cli_core.h"
 
+#include "cli/console_output.h"
 #include "cli/crack_command.h"
 #include "codepage/cp1252.h"
 
@@ -18,8 +19,9 @@ constexpr std::string_view kProgram = "quibex-cli";
 
 // Message encoding: the key messages are French and hold an "e acute". On
 // Windows they are written as code page 1252 bytes, the code page of the
-// text the program works on and of the window itself; on other systems as
-// UTF-8, the terminal's usual encoding. The source keeps both as escapes so
+// text the program works on and of the window itself (a console gets them as
+// characters, see console_output.h); on other systems as UTF-8, the
+// terminal's usual encoding. The source keeps both as escapes so
 // that it stays plain ASCII for every compiler.
 #ifdef _WIN32
 constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
@@ -55,14 +57,14 @@ ParseOutcome Succeed(Invocation invocation) {
     return outcome;
 }
 
-void Put(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
+void Put(std::FILE* f, std::string_view text) { WriteText(f, text); }
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 // Writes text to out and flushes it; false (with errno kept in *error) on failure.
 bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+    if (!WriteText(out, text) || std::fflush(out) != 0) {
         *error = ErrnoOr(EIO);
         return false;
     }

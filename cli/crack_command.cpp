@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/key_recovery.h"
+#include "cli/console_output.h"
 
 namespace quibex_cli {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr double kSureLead = 10;
 constexpr double kLikelyLead = 3;
 
-void Put(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
+void Put(std::FILE* f, const std::string& text) { WriteText(f, text); }
 
 std::string Fixed(double value, int decimals) {
     char text[64];

@@ -361,16 +361,17 @@ Quibex::~Quibex() {
         }
         CloseHandle(process_);
     }
-    if (!workDir_.empty()) RemoveDirectoryA(workDir_.c_str());
+    if (ownsWorkDir_) RemoveDirectoryA(workDir_.c_str());
 }
 
-bool Quibex::Start(int dpi) {
+bool Quibex::Start(int dpi, const std::string& workDir) {
     // Rectangles and pixels of the program in the screen's own pixels, whatever
     // DPI this process started with.
     SetProcessDPIAware();
     dpi_ = dpi;
     dpiSetting_.emplace(dpi);
-    workDir_ = UniqueTempDir();
+    ownsWorkDir_ = workDir.empty();
+    workDir_ = ownsWorkDir_ ? UniqueTempDir() : workDir;
     if (workDir_.empty()) {
         error_ = "no temporary working directory";
         return false;
@@ -480,9 +481,8 @@ void Quibex::Sync() const { Send(window_, WM_NULL, 0, 0); }
 
 // Posted messages are handled in order: a limit posted to the key field and read
 // back marks the end of what was queued before it. Two rounds also cover what the
-// first round's messages posted; the field's limit is left as it was. The first
-// marker is one below the limit: the field's lifted limit is already the highest
-// the control keeps, so one above would read back as the limit itself.
+// first round's messages posted; the field's limit is left as it was. The marker
+// is one below the limit: the field has no limit above its lifted one.
 void Quibex::Drain() const {
     HWND field = Control("EditCode");
     const LRESULT limit = Send(field, EM_GETLIMITTEXT, 0, 0);
@@ -557,7 +557,7 @@ bool DrainWithin(const Quibex& q, DWORD timeoutMs) {
     HWND field = q.Control("EditCode");
     const std::optional<LRESULT> limit = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
     if (!limit) return false;
-    for (LRESULT marker : {*limit - 1, *limit}) {  // as in Drain
+    for (LRESULT marker : {*limit - 1, *limit}) {
         PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
         for (;;) {
             const std::optional<LRESULT> seen = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);

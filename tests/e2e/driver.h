@@ -85,7 +85,7 @@ struct MessageBoxSeen {
 class Quibex {
 public:
     Quibex() = default;
-    // Ends the program by its handle if it still runs, then removes the working directory.
+    // Ends the program by its handle if it still runs, then removes a temporary working directory.
     ~Quibex();
     Quibex(const Quibex&) = delete;
     Quibex& operator=(const Quibex&) = delete;
@@ -93,7 +93,9 @@ public:
     // Starts the program with that system DPI and waits until its main window and
     // every control exist. False, with Error() saying what is missing, otherwise.
     // Makes this process DPI-aware: every rectangle is in the screen's pixels.
-    bool Start(int dpi = 96);
+    // The working directory is a fresh temporary one, or workDir when given
+    // (left in place, as Explorer starts a program in its own folder).
+    bool Start(int dpi = 96, const std::string& workDir = {});
     const std::string& Error() const { return error_; }
 
     HWND Window() const { return window_; }
@@ -145,6 +147,7 @@ private:
     int dpi_ = 96;
     std::optional<DpiSetting> dpiSetting_;  // until the program has read it, or has ended
     std::string workDir_;
+    bool ownsWorkDir_ = false;
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     DWORD threadId_ = 0;

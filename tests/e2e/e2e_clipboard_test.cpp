@@ -269,58 +269,9 @@ TEST(QuibexLargeText, RoundTripsAMebibyteThroughTheClipboard) {
     EXPECT_TRUE(ClipboardHolds(plain)) << "the decoded text copied";
 }
 
-bool SameFileName(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
-
-// The explorer.exe processes that are children of the process id.
-std::vector<DWORD> ExplorerChildren(DWORD parentId) {
-    std::vector<DWORD> ids;
-    for (const e2e::ProcessEntry& p : e2e::Processes())
-        if (p.parentId == parentId && SameFileName(p.exe, "explorer.exe")) ids.push_back(p.id);
-    return ids;
-}
-
-// An explorer.exe that the program started: closed through its windows when
-// the test is done with it, ended by its handle if it will not close.
-class StartedExplorer {
-public:
-    explicit StartedExplorer(DWORD id)
-        : id_(id), process_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE,
-                                        FALSE, id)) {}
-    ~StartedExplorer() {
-        if (!process_) return;
-        // It shows its window about half a second after it starts.
-        e2e::WaitUntil([&] { return !Windows().empty() || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; });
-        for (HWND window : Windows()) PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_, e2e::kTimeoutMs) != WAIT_OBJECT_0) {
-            TerminateProcess(process_, 1);
-            WaitForSingleObject(process_, e2e::kTimeoutMs);
-        }
-        CloseHandle(process_);
-    }
-    StartedExplorer(const StartedExplorer&) = delete;
-    StartedExplorer& operator=(const StartedExplorer&) = delete;
-    HANDLE Process() const { return process_; }
-
-private:
-    std::vector<HWND> Windows() const {
-        struct Search {
-            DWORD id;
-            std::vector<HWND> found;
-        } search{id_, {}};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(window, &pid);
-                if (pid == s->id && IsWindowVisible(window)) s->found.push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-    DWORD id_;
-    HANDLE process_;
-};
+using e2e::ExplorerChildren;
+using e2e::SameFileName;
+using e2e::StartedExplorer;
 
 enum class HelpFile { Missing, Present, Folder };
 

@@ -271,6 +271,48 @@ std::string ImagePathOf(HANDLE process) {
     return QueryFullProcessImageNameA(process, 0, path, &size) ? std::string(path, size) : std::string();
 }
 
+bool SameFileName(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+
+std::vector<DWORD> ExplorerChildren(DWORD parentId) {
+    std::vector<DWORD> ids;
+    for (const ProcessEntry& p : Processes())
+        if (p.parentId == parentId && SameFileName(p.exe, "explorer.exe")) ids.push_back(p.id);
+    return ids;
+}
+
+StartedExplorer::StartedExplorer(DWORD id)
+    : id_(id),
+      process_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {}
+
+StartedExplorer::~StartedExplorer() {
+    if (!process_) return;
+    // It shows its window about half a second after it starts.
+    WaitUntil([&] { return !Windows().empty() || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; });
+    for (HWND window : Windows()) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_, kTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, kTimeoutMs);
+    }
+    CloseHandle(process_);
+}
+
+std::vector<HWND> StartedExplorer::Windows() const {
+    struct Search {
+        DWORD id;
+        std::vector<HWND> found;
+    } search{id_, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == s->id && IsWindowVisible(window)) s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool RunningUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
 
 BellListener::BellListener(const std::string& helperUnixPath) {

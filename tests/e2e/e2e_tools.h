@@ -1,6 +1,7 @@
 // What the clipboard tests, the soak run and the window benchmark need beside
 // the driver: the clipboard as another program uses it, sample texts, the
-// memory and the processes of the program under test, and the X bell.
+// memory and the processes of the program under test, the help viewer it
+// starts, and the X bell.
 #pragma once
 
 #include <windows.h>
@@ -72,6 +73,26 @@ std::vector<ProcessEntry> Processes();
 // The command line the process was started with, read from its process parameters.
 std::string CommandLineOf(HANDLE process);
 std::string ImagePathOf(HANDLE process);
+
+bool SameFileName(const std::string& a, const std::string& b);
+// The explorer.exe processes that are children of the process id.
+std::vector<DWORD> ExplorerChildren(DWORD parentId);
+
+// An explorer.exe that the program started (the help viewer): closed through
+// its windows when the test is done with it, ended by its handle if it will not close.
+class StartedExplorer {
+public:
+    explicit StartedExplorer(DWORD id);
+    ~StartedExplorer();
+    StartedExplorer(const StartedExplorer&) = delete;
+    StartedExplorer& operator=(const StartedExplorer&) = delete;
+    HANDLE Process() const { return process_; }
+
+private:
+    std::vector<HWND> Windows() const;
+    DWORD id_;
+    HANDLE process_;
+};
 
 // True under Wine, where the X bell can be heard and Unix programs started.
 bool RunningUnderWine();

@@ -1,0 +1,167 @@
+// The built quibex-cli.exe on Windows: its messages reach a pipe as the same
+// code page 1252 bytes as before, and a console as characters, so that a
+// console in code page 850 shows "(dé)quibex", not "(dÚ)quibex".
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "cli/cli_core.h"
+#include "resources/version.h"
+
+namespace {
+
+// "/work/x/y.exe" -> "Z:\work\x\y.exe": Wine maps Z: to the Unix root.
+std::string WindowsPath(std::string path) {
+    if (path.empty() || path[0] != '/') return path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return "Z:" + path;
+}
+
+std::string CommandLine(const std::string& args) {
+    std::string line = "\"";
+    line += WindowsPath(QUIBEX_CLI_PATH);
+    line += "\" ";
+    line += args;
+    return line;
+}
+
+struct Handles {
+    HANDLE input, output, error;
+};
+
+// Starts the companion with those standard handles and waits for its exit code.
+DWORD RunCompanion(const std::string& args, const Handles& handles) {
+    std::string command = CommandLine(args);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = handles.input;
+    startup.hStdOutput = handles.output;
+    startup.hStdError = handles.error;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
+        ADD_FAILURE() << "cannot start " << command << " (error " << GetLastError() << ")";
+        return ~DWORD{0};
+    }
+    CloseHandle(started.hThread);
+    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0)) << command;
+    DWORD code = ~DWORD{0};
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    return code;
+}
+
+HANDLE OpenInheritable(const char* name, DWORD access) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+}
+
+// One pipe's read end, drained on its own thread while the program runs.
+class Capture {
+public:
+    Capture() {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        CreatePipe(&read_, &write_, &inherit, 0);
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            DWORD got = 0;
+            while (ReadFile(read_, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes_.append(buffer, got);
+        });
+    }
+    ~Capture() {
+        CloseWriteEnd();
+        if (reader_.joinable()) reader_.join();
+        CloseHandle(read_);
+    }
+    HANDLE WriteEnd() const { return write_; }
+    // Everything written, once the program has ended.
+    const std::string& Bytes() {
+        CloseWriteEnd();
+        reader_.join();
+        return bytes_;
+    }
+
+private:
+    void CloseWriteEnd() {
+        if (write_) CloseHandle(write_);
+        write_ = nullptr;
+    }
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+    std::thread reader_;
+    std::string bytes_;
+};
+
+// Standard output is binary; standard error keeps the C runtime's text mode,
+// which writes each line end as CR LF.
+TEST(CliPipes, MessagesAreTheCodePageBytesAsBefore) {
+    const struct {
+        const char* args;
+        DWORD code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"encode --key=", 1, "", "Merci de bien vouloir saisir le code de (d\xE9)quibex\r\n"},
+        {"encode --key \xE9", 1, "", "Le code ne doit contenir que des lettres\r\n"},
+        {"--help", 0, std::string(quibex_cli::UsageText()), ""},
+        {"--version", 0, "quibex-cli " QUIBEX_VERSION_TEXT "\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        HANDLE nul = OpenInheritable("NUL", GENERIC_READ);
+        Capture out, err;
+        EXPECT_EQ(RunCompanion(c.args, {nul, out.WriteEnd(), err.WriteEnd()}), c.code);
+        CloseHandle(nul);
+        EXPECT_EQ(out.Bytes(), c.out);
+        EXPECT_EQ(err.Bytes(), c.err);
+    }
+}
+
+// What the console's screen buffer shows, as UTF-16, row after row.
+std::wstring ScreenText(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(console, &info)) return {};
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    std::wstring text(cells, L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(console, text.data(), cells, COORD{0, 0}, &read);
+    text.resize(read);
+    return text;
+}
+
+// The console of a French Windows: code page 850, where the byte 0xE9 is "Ú".
+// (Wine's C runtime converts console writes itself, so there the bytes alone
+// would show right too; this checks what reaches the console on our path.)
+TEST(CliConsole, ShowsTheAccentInCodePage850) {
+    // Under Wine the test starts on a console it cannot read: a new one, and
+    // this program's own output left where ctest reads it.
+    const Handles own{GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole()) << "no console (error " << GetLastError() << ")";
+    SetStdHandle(STD_INPUT_HANDLE, own.input);
+    SetStdHandle(STD_OUTPUT_HANDLE, own.output);
+    SetStdHandle(STD_ERROR_HANDLE, own.error);
+    ASSERT_TRUE(SetConsoleOutputCP(850));
+    HANDLE console = OpenInheritable("CONOUT$", GENERIC_READ | GENERIC_WRITE);
+    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    HANDLE nul = OpenInheritable("NUL", GENERIC_READ);
+
+    EXPECT_EQ(RunCompanion("encode --key=", {nul, console, console}), 1u);
+    EXPECT_EQ(RunCompanion("--help", {nul, console, console}), 0u);
+    const std::wstring shown = ScreenText(console);
+    CloseHandle(nul);
+    // The console stays until the end: Wine ends a program that leaves it.
+    CloseHandle(console);
+
+    EXPECT_NE(shown.find(L"Merci de bien vouloir saisir le code de (d\u00E9)quibex"), std::wstring::npos)
+        << "the console does not show the message with its accent";
+    EXPECT_NE(shown.find(L"usage: quibex-cli encode --key KEY [FILE]"), std::wstring::npos)
+        << "the console does not show the usage";
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The release as a user gets it: the zip unpacked into a fresh folder (by the
+// ctest fixture release_unpack), its Quibex.exe ($QUIBEX_EXE) started with
+// that folder as the working directory, as Explorer does on a double-click.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cipher/cipher.h"
+#include "resources/version.h"
+#include "tests/e2e/driver.h"
+#include "tests/e2e/e2e_tools.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Release, UnpacksIntoOneFolderOfFourFiles) {
+    const std::string folder = FolderOf(e2e::QuibexExe());
+    EXPECT_EQ(folder.substr(folder.find_last_of('\\') + 1), "Quibex-" QUIBEX_VERSION_TEXT);
+    const std::vector<std::string> expected{"Quibex.exe", "Quibex.txt", "SHA256SUMS", "quibex-cli.exe"};
+    EXPECT_EQ(FilesIn(folder), expected) << "in " << folder;
+}
+
+// Encodes a text, opens the help file beside the program, and closes it.
+TEST(Release, RunsFromItsFolderWithItsHelpFile) {
+    const std::string folder = FolderOf(e2e::QuibexExe());
+    e2e::Quibex q;
+    ASSERT_TRUE(q.Start(96, folder)) << q.Error();
+    const DWORD quibexId = GetProcessId(q.Process());
+
+    const std::string plain = "Rendez-vous A MIDI, quai des Orf\xE8vres.";
+    std::string coded = plain;
+    CoderTexte(coded.data(), coded.size(), "QUIBEX");
+    q.Type("EditCode", "quibex");
+    ASSERT_TRUE(e2e::SetText(q.Control("MemoNormal"), plain));
+    ASSERT_TRUE(e2e::ClickAndWait(q, "BtnCoder")) << "Coder did not finish";
+    EXPECT_EQ(e2e::TextOf(q.Control("MemoQuibex")), coded);
+
+    ASSERT_TRUE(e2e::ClickAndWait(q, "BtnHelp", e2e::kTimeoutMs));
+    std::vector<DWORD> started;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !(started = e2e::ExplorerChildren(quibexId)).empty(); }))
+        << "no help viewer started";
+    {
+        const e2e::StartedExplorer viewer(started.front());
+        ASSERT_TRUE(viewer.Process()) << "cannot open the help viewer";
+        const std::string commandLine = e2e::CommandLineOf(viewer.Process());
+        EXPECT_EQ(commandLine.substr(commandLine.find_last_of(' ') + 1), "Quibex.txt") << commandLine;
+        EXPECT_TRUE(q.MessageBoxes().empty()) << "a message box came up: the help file was not found";
+    }
+
+    q.Click("BtnQuitte");
+    const auto code = q.WaitForExit();
+    ASSERT_TRUE(code) << "the program did not end";
+    EXPECT_EQ(*code, 0u);
+}
+
+}  // namespace
