@@ -1,11 +1,15 @@
 // Throughput of the cipher beside memcpy of the same size, in one run, for text
-// made of capitals only and for French-like text (mostly lower case, a few
-// capitals, cp1252 accents, punctuation, CR LF lines). The byte-at-a-time
-// reference is measured too, as the baseline. At the end a table gives each
-// transform's throughput as a fraction of memcpy's.
+// made of capitals only, for French-like text (mostly lower case, a few
+// capitals, cp1252 accents, punctuation, CR LF lines) and for the same text
+// upper-cased (capitals between spaces and punctuation, accented capitals), the
+// way people who use the cipher write. Each instruction-set path this machine
+// can run is measured, and the byte-at-a-time reference as the baseline. At the
+// end a table gives each transform's throughput as a fraction of memcpy's.
 
 #include "cipher/cipher.h"
+#include "cipher/cipher_paths.h"
 #include "cipher/cipher_scalar.h"
+#include "codepage/cp1252.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,10 +31,12 @@ constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
 constexpr std::size_t kSizes[] = {64 * kKiB, 1 * kMiB, 64 * kMiB};
 constexpr std::size_t kPool = 64 * kMiB;
-// Mixed text is taken from this many different slices in turn, so the branch
+// Prose is taken from this many different slices in turn, so the branch
 // predictor cannot learn where the capitals of one buffer are. A 64 MiB buffer
 // is far beyond anything it could learn, so it is used alone.
 constexpr std::size_t kSlices = 8;
+
+enum class Kind { Capitals, Mixed, CapitalsProse };
 
 // Small deterministic generator: the texts are the same on every run.
 struct Rng {
@@ -100,9 +106,20 @@ std::unique_ptr<char[]> FrenchLike(std::size_t n) {
     return text;
 }
 
+// French-like text upper-cased as code page 1252 does it: about four bytes in
+// five are capitals, broken by spaces, punctuation, digits, accented capitals
+// and CR LF.
+std::unique_ptr<char[]> CapitalsProse(const char* mixed, std::size_t n) {
+    const std::string upper = UpperCase1252(std::string_view(mixed, n));
+    std::unique_ptr<char[]> text(new char[n]);
+    std::memcpy(text.get(), upper.data(), n);
+    return text;
+}
+
 struct Texts {
     std::unique_ptr<char[]> capitals = Capitals(kPool);
     std::unique_ptr<char[]> mixed = FrenchLike(kPool);
+    std::unique_ptr<char[]> prose = CapitalsProse(mixed.get(), kPool);
     std::unique_ptr<char[]> copyTarget{new char[kPool]};
     std::string key5 = "LEMON";
     std::string key1000;
@@ -118,10 +135,21 @@ Texts& Data() {
     return texts;
 }
 
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Capitals: return "capitals";
+        case Kind::Mixed: return "mixed";
+        case Kind::CapitalsProse: return "prose";
+    }
+    return "";
+}
+
 // The slices a case works through: the same for a transform and its memcpy.
-std::vector<char*> Slices(bool mixed, std::size_t size) {
-    char* pool = mixed ? Data().mixed.get() : Data().capitals.get();
-    const std::size_t count = mixed ? std::min(kSlices, kPool / size) : 1;
+std::vector<char*> Slices(Kind kind, std::size_t size) {
+    char* pool = kind == Kind::Capitals ? Data().capitals.get()
+                 : kind == Kind::Mixed  ? Data().mixed.get()
+                                        : Data().prose.get();
+    const std::size_t count = kind == Kind::Capitals ? 1 : std::min(kSlices, kPool / size);
     std::vector<char*> slices;
     for (std::size_t i = 0; i < count; ++i) slices.push_back(pool + i * size);
     return slices;
@@ -132,8 +160,28 @@ using Transform = void (*)(char*, std::size_t, std::string_view);
 void CoderScalaire(char* t, std::size_t n, std::string_view k) { CoderTexteScalaire(t, n, k, 0); }
 void DecoderScalaire(char* t, std::size_t n, std::string_view k) { DecoderTexteScalaire(t, n, k, 0); }
 
+// A column of the final table: a transform, and for CoderTexte / DecoderTexte
+// the path they are made to take.
+struct Op {
+    std::string name;
+    Transform fn;
+    bool scalar;
+    CipherPath path;
+};
+
+std::vector<Op> Ops() {
+    std::vector<Op> ops = {{"CoderScalaire", &CoderScalaire, true, CipherPath::Sse2},
+                           {"DecoderScalaire", &DecoderScalaire, true, CipherPath::Sse2}};
+    for (CipherPath path : kCipherPaths) {
+        if (!CipherPathAvailable(path)) continue;
+        ops.push_back({std::string("Coder-") + CipherPathName(path), &CoderTexte, false, path});
+        ops.push_back({std::string("Decoder-") + CipherPathName(path), &DecoderTexte, false, path});
+    }
+    return ops;
+}
+
 // One row of the final table: a text, key and size, the memcpy it is measured
-// against and the benchmark of each transform.
+// against and the benchmark of each column.
 struct Row {
     std::string label;
     std::string copyName;
@@ -160,58 +208,52 @@ void Configure(benchmark::internal::Benchmark* b, std::size_t size, bool scalar)
     b->MinTime(minTime)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true)->ComputeStatistics("min", &Fastest);
 }
 
-void Register() {
-    struct Op {
-        const char* name;
-        Transform fn;
-        bool scalar;
-    };
-    const Op ops[] = {{"Coder", &CoderTexte, false},
-                      {"Decoder", &DecoderTexte, false},
-                      {"CoderScalaire", &CoderScalaire, true},
-                      {"DecoderScalaire", &DecoderScalaire, true}};
-    for (std::size_t size : kSizes) {
-        for (bool mixed : {false, true}) {
-            const std::string kind = mixed ? "mixed" : "capitals";
-            const std::string copyName = "memcpy/" + kind + "/" + SizeName(size);
-            auto* copy = benchmark::RegisterBenchmark(copyName.c_str(), [size, mixed](benchmark::State& state) {
-                const std::vector<char*> slices = Slices(mixed, size);
-                char* target = Data().copyTarget.get();
+void RegisterCase(Kind kind, std::size_t size, const std::vector<Op>& ops) {
+    const std::string kindName = KindName(kind);
+    const std::string copyName = "memcpy/" + kindName + "/" + SizeName(size);
+    auto* copy = benchmark::RegisterBenchmark(copyName.c_str(), [size, kind](benchmark::State& state) {
+        const std::vector<char*> slices = Slices(kind, size);
+        char* target = Data().copyTarget.get();
+        std::size_t i = 0;
+        for (auto _ : state) {
+            std::memcpy(target, slices[i], size);
+            benchmark::DoNotOptimize(target);
+            benchmark::ClobberMemory();
+            if (++i == slices.size()) i = 0;
+        }
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    });
+    Configure(copy, size, false);
+
+    for (int keyLength : {5, 1000}) {
+        Row row{kindName + " key" + std::to_string(keyLength) + " " + SizeName(size), copyName, {}};
+        for (const Op& op : ops) {
+            const std::string name = op.name + "/" + kindName + "/key" + std::to_string(keyLength) + "/" + SizeName(size);
+            row.names.push_back(name);
+            const Transform fn = op.fn;
+            const CipherPath path = op.path;
+            auto* b = benchmark::RegisterBenchmark(name.c_str(), [size, kind, keyLength, fn, path](benchmark::State& state) {
+                ForceCipherPath(path);
+                const std::vector<char*> slices = Slices(kind, size);
+                const std::string_view key = keyLength == 5 ? Data().key5 : Data().key1000;
                 std::size_t i = 0;
                 for (auto _ : state) {
-                    std::memcpy(target, slices[i], size);
-                    benchmark::DoNotOptimize(target);
+                    fn(slices[i], size, key);  // in place: capitals stay capitals
                     benchmark::ClobberMemory();
                     if (++i == slices.size()) i = 0;
                 }
                 state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
             });
-            Configure(copy, size, false);
-
-            for (int keyLength : {5, 1000}) {
-                Row row{kind + " key" + std::to_string(keyLength) + " " + SizeName(size), copyName, {}};
-                for (const Op& op : ops) {
-                    const std::string name =
-                        std::string(op.name) + "/" + kind + "/key" + std::to_string(keyLength) + "/" + SizeName(size);
-                    row.names.push_back(name);
-                    const Transform fn = op.fn;
-                    auto* b = benchmark::RegisterBenchmark(name.c_str(), [size, mixed, keyLength, fn](benchmark::State& state) {
-                        const std::vector<char*> slices = Slices(mixed, size);
-                        const std::string_view key = keyLength == 5 ? Data().key5 : Data().key1000;
-                        std::size_t i = 0;
-                        for (auto _ : state) {
-                            fn(slices[i], size, key);  // in place: capitals stay capitals
-                            benchmark::ClobberMemory();
-                            if (++i == slices.size()) i = 0;
-                        }
-                        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-                    });
-                    Configure(b, size, op.scalar);
-                }
-                Rows().push_back(row);
-            }
+            Configure(b, size, op.scalar);
         }
+        Rows().push_back(row);
     }
+}
+
+void Register(const std::vector<Op>& ops) {
+    for (std::size_t size : kSizes)
+        for (Kind kind : {Kind::Capitals, Kind::Mixed}) RegisterCase(kind, size, ops);
+    for (std::size_t size : {1 * kMiB, 64 * kMiB}) RegisterCase(Kind::CapitalsProse, size, ops);
 }
 
 // Prints as usual and keeps each benchmark's fastest CPU time per iteration.
@@ -229,10 +271,16 @@ public:
     }
 };
 
-void PrintRatios(const Collector& collector) {
+void PrintRatios(const Collector& collector, const std::vector<Op>& ops) {
     std::printf("\nThroughput of each transform / throughput of memcpy of the same size (fastest of %d)\n", kRepetitions);
-    std::printf("(Coder, Decoder: CoderTexte, DecoderTexte; scalar C, D: the byte-at-a-time reference)\n");
-    std::printf("%-24s %10s %10s %10s %10s\n", "text, key, size", "Coder", "Decoder", "scalar C", "scalar D");
+    std::printf("(scalar C, D: the byte-at-a-time reference; C, D path: CoderTexte, DecoderTexte made to take that path)\n");
+    std::printf("%-24s", "text, key, size");
+    for (const Op& op : ops) {
+        const std::string head = op.scalar ? std::string("scalar ") + op.name[0]
+                                           : std::string(1, op.name[0]) + " " + CipherPathName(op.path);
+        std::printf(" %9s", head.c_str());
+    }
+    std::printf("\n");
     for (const Row& row : Rows()) {
         const auto copy = collector.time.find(row.copyName);
         if (copy == collector.time.end()) continue;  // left out by --benchmark_filter
@@ -240,9 +288,9 @@ void PrintRatios(const Collector& collector) {
         for (const std::string& name : row.names) {
             const auto t = collector.time.find(name);
             if (t == collector.time.end())
-                std::printf(" %10s", "-");
+                std::printf(" %9s", "-");
             else
-                std::printf(" %10.3f", copy->second / t->second);
+                std::printf(" %9.3f", copy->second / t->second);
         }
         std::printf("\n");
     }
@@ -252,12 +300,17 @@ void PrintRatios(const Collector& collector) {
 
 int main(int argc, char** argv) {
     Data();  // build the texts before any timing
-    Register();
+    const std::vector<Op> ops = Ops();
+    std::printf("Paths this processor can take: ");
+    for (CipherPath path : kCipherPaths)
+        if (CipherPathAvailable(path)) std::printf("%s ", CipherPathName(path));
+    std::printf("(chosen by default: %s)\n", CipherPathName(ActiveCipherPath()));
+    Register(ops);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector collector(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    PrintRatios(collector);
+    PrintRatios(collector, ops);
     return 0;
 }

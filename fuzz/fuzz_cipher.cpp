@@ -1,12 +1,17 @@
-// libFuzzer target for the cipher: the block code must match the byte-at-a-time
-// reference, decoding must undo encoding, only capitals may change, and nothing
-// past the n text bytes or the key's end may be read or written. Text and key
-// sit in heap buffers of exactly their size, so AddressSanitizer reports any
-// access beyond them, even one that would stay inside the same page.
+// libFuzzer target for the cipher: every instruction-set path this processor
+// can take must match the byte-at-a-time reference, decoding must undo
+// encoding, only capitals may change, and nothing past the n text bytes or the
+// key's end may be read or written. Text and key sit in heap buffers of exactly
+// their size, so AddressSanitizer reports any access beyond them, even one that
+// would stay inside the same page. At exit it prints how many inputs each path
+// checked, and which paths this processor lacks.
 //
 // Input layout: [key length: 2 bytes][cursor: 1][flags: 1][split: 2][key: length][text: rest]
+// Flag bit 1 counts the cursor back from the key's end, so that the letters
+// wrap to the key's start within the first blocks.
 
 #include "cipher/cipher.h"
+#include "cipher/cipher_paths.h"
 #include "cipher/cipher_scalar.h"
 
 #include <cstddef>
@@ -14,7 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -39,7 +46,31 @@ std::unique_ptr<char[]> Copy(const char* bytes, std::size_t n) {
 
 bool Same(const char* a, const char* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 
+constexpr std::size_t kPathCount = std::size(kCipherPaths);
+std::size_t checkedInputs[kPathCount];
+
+void ReportPaths() {
+    std::string ran, lacking;
+    for (std::size_t i = 0; i < kPathCount; ++i) {
+        const std::string name = CipherPathName(kCipherPaths[i]);
+        if (CipherPathAvailable(kCipherPaths[i]))
+            ran += " " + name + " " + std::to_string(checkedInputs[i]);
+        else
+            lacking += " " + name;
+    }
+    std::printf("fuzz_cipher: inputs checked per path:%s; not on this processor:%s\n", ran.c_str(),
+                lacking.empty() ? " none" : lacking.c_str());
+}
+
+// All the checks, on the path now forced.
+void CheckPath(const char* plain, std::size_t n, std::string_view key, std::size_t start, std::size_t splitSeed);
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::atexit(ReportPaths);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 6) return 0;
@@ -60,24 +91,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= used;
     const std::string_view key(keyBytes.get(), m);
     Check(CheckKey(key).kind == KeyVerdict::Accepted, "derived key refused");
-    const std::size_t start = cursorByte % m;
+    const std::size_t start = flags & 2 ? m - 1 - cursorByte % m : cursorByte % m;
 
-    // With flag bit 0 most bytes become capitals, so that blocks of capitals only
-    // and capitals broken by a few other bytes turn up often.
+    // With flag bit 0 most bytes become capitals (15 in 16, or 3 in 4 with bit 2,
+    // as in upper-case prose), so that blocks of capitals only and capitals
+    // broken by other bytes turn up often.
     const std::size_t n = size;
+    const unsigned capitalsBelow = flags & 4 ? 0xC0 : 0xF0;
     std::unique_ptr<char[]> plain(new char[n]);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = data[i];
-        plain[i] = static_cast<char>((flags & 1) && b < 0xF0 ? 'A' + b % 26 : b);
+        plain[i] = static_cast<char>((flags & 1) && b < capitalsBelow ? 'A' + b % 26 : b);
     }
 
+    for (std::size_t i = 0; i < kPathCount; ++i) {
+        if (!ForceCipherPath(kCipherPaths[i])) continue;
+        CheckPath(plain.get(), n, key, start, splitSeed);
+        ++checkedInputs[i];
+    }
+    return 0;
+}
+
+namespace {
+
+void CheckPath(const char* plain, std::size_t n, std::string_view key, std::size_t start, std::size_t splitSeed) {
+    const std::size_t m = key.size();
     for (bool encode : {true, false}) {
         const auto fast = encode ? &CoderTexteDepuis : &DecoderTexteDepuis;
         const auto reference = encode ? &CoderTexteScalaire : &DecoderTexteScalaire;
         const auto inverse = encode ? &DecoderTexteDepuis : &CoderTexteDepuis;
 
-        std::unique_ptr<char[]> text = Copy(plain.get(), n);
-        std::unique_ptr<char[]> expected = Copy(plain.get(), n);
+        std::unique_ptr<char[]> text = Copy(plain, n);
+        std::unique_ptr<char[]> expected = Copy(plain, n);
         const std::size_t end = fast(text.get(), n, key, start);
         Check(end == reference(expected.get(), n, key, start), "cursor differs from reference");
         Check(end < m, "cursor out of range");
@@ -90,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // The whole-buffer call is the same as resuming at the first key letter.
         if (start == 0) {
-            std::unique_ptr<char[]> whole = Copy(plain.get(), n);
+            std::unique_ptr<char[]> whole = Copy(plain, n);
             if (encode)
                 CoderTexte(whole.get(), n, key);
             else
@@ -99,12 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 
         Check(inverse(text.get(), n, key, start) == end, "inverse cursor differs");
-        Check(Same(text.get(), plain.get(), n), "inverse does not restore the text");
+        Check(Same(text.get(), plain, n), "inverse does not restore the text");
 
         // Two pieces, the second resuming at the cursor the first returned.
         const std::size_t split = n == 0 ? 0 : splitSeed % (n + 1);
-        std::unique_ptr<char[]> first = Copy(plain.get(), split);
-        std::unique_ptr<char[]> second = Copy(plain.get() + split, n - split);
+        std::unique_ptr<char[]> first = Copy(plain, split);
+        std::unique_ptr<char[]> second = Copy(plain + split, n - split);
         const std::size_t middle = fast(first.get(), split, key, start);
         Check(fast(second.get(), n - split, key, middle) == end, "chunked cursor differs");
         Check(Same(first.get(), expected.get(), split) && Same(second.get(), expected.get() + split, n - split),
@@ -112,12 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // A bounded length inside a larger buffer: the bytes after n stay as they were.
         std::unique_ptr<char[]> guarded(new char[n + kGuard]);
-        std::memcpy(guarded.get(), plain.get(), n);
+        std::memcpy(guarded.get(), plain, n);
         std::memset(guarded.get() + n, kGuardByte, kGuard);
         fast(guarded.get(), n, key, start);
         Check(Same(guarded.get(), expected.get(), n), "guarded text differs");
         for (std::size_t i = 0; i < kGuard; ++i)
             Check(static_cast<unsigned char>(guarded[n + i]) == kGuardByte, "byte past n written");
     }
-    return 0;
 }
+
+}  // namespace

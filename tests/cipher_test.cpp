@@ -1,4 +1,5 @@
 #include "cipher/cipher.h"
+#include "cipher/cipher_paths.h"
 #include "cipher/cipher_scalar.h"
 
 #include <gtest/gtest.h>
@@ -145,12 +146,85 @@ TEST_P(KeyRule, Verdict) {
 INSTANTIATE_TEST_SUITE_P(Cipher, KeyRule, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// --- Block code against the byte-at-a-time reference -----------------------
+// --- Every instruction-set path against the byte-at-a-time reference --------
+
+// Each test below runs once per path, forced; a path this processor cannot run
+// is skipped. The path chosen by default comes back afterwards.
+class EveryPath : public ::testing::TestWithParam<CipherPath> {
+protected:
+    void SetUp() override {
+        if (!ForceCipherPath(GetParam())) GTEST_SKIP() << CipherPathName(GetParam()) << " not on this processor";
+    }
+    void TearDown() override { ForceCipherPath(defaultPath_); }
+
+private:
+    CipherPath defaultPath_ = ActiveCipherPath();
+};
+
+std::string PathName(const ::testing::TestParamInfo<CipherPath>& info) { return CipherPathName(info.param); }
+
+// Texts laid out where a path can go wrong: a capital's rank within its block,
+// the letters of one block following on from the block before, a full block
+// beside mixed ones, bytes next to the capital range, and letters that run over
+// the key's end inside a group. Expected values come from the reference.
+struct PathCase {
+    const char* name;
+    std::string key;
+    std::size_t cursor;
+    std::string text;
+};
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+// A 64-byte group with a capital only at the first and last byte of each block.
+std::string BlockEdges() {
+    std::string s(64, ' ');
+    for (std::size_t b = 0; b < 64; b += 16) s[b] = s[b + 15] = static_cast<char>('A' + b / 4);
+    return s;
+}
+
+const std::string kProse = "L'\xC9T\xC9 DERNIER, \xC0 PARIS, NOUS AVONS VU 12 FOIS LA TOUR !\r\nQU'EN DITES-VOUS ?\r\n";
+
+const PathCase kPathCases[] = {
+    {"capitals_prose_short_key", "LEMON", 0, Repeat(kProse, 7)},
+    {"capitals_prose_key_of_17", "QWERTYUIOPASDFGHJ", 16, Repeat(kProse, 7)},
+    {"capitals_prose_long_key_wraps", std::string(300, 'B') + "XYZ", 290, Repeat(kProse, 9)},
+    {"one_letter_key", "Z", 0, Repeat(kProse, 3)},
+    {"capitals_at_block_edges", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 5, Repeat(BlockEdges(), 3)},
+    {"one_capital_per_group", "KEY", 2, Repeat(std::string(63, 'a') + "Q", 4)},
+    {"full_block_beside_mixed", "CLEF", 1, Repeat(std::string(16, 'W') + "W W W W W W W W " + std::string(32, 'x'), 3)},
+    {"full_groups_then_prose", "VIGENERE", 7, std::string(128, 'M') + Repeat(kProse, 2)},
+    {"bytes_next_to_the_range", "B", 0, Repeat("A@Z[a`z{\xC1\xDA\x80\xFF\x40\x5B\x60\x7B", 12)},
+    {"every_byte_value", "QUIBEX", 3, [] {
+         std::string s;
+         for (int b = 0; b < 512; ++b) s += static_cast<char>(b * 7 % 256);
+         return s;
+     }()},
+};
+
+TEST_P(EveryPath, PathCasesMatchReference) {
+    for (const PathCase& c : kPathCases) {
+        SCOPED_TRACE(c.name);
+        for (bool encode : {true, false}) {
+            std::string fast = c.text, reference = c.text;
+            const std::size_t end = (encode ? CoderTexteDepuis : DecoderTexteDepuis)(fast.data(), fast.size(), c.key, c.cursor);
+            const std::size_t expected =
+                (encode ? CoderTexteScalaire : DecoderTexteScalaire)(reference.data(), reference.size(), c.key, c.cursor);
+            EXPECT_TRUE(fast == reference) << (encode ? "encode" : "decode");
+            EXPECT_EQ(end, expected) << (encode ? "encode" : "decode");
+        }
+    }
+}
 
 // Uniform bytes almost never give a block of capitals only, nor 64 bytes without
 // one, so texts are drawn from several mixes: any byte, capitals only, capitals
-// broken up now and then, and prose (lower case with a few capitals).
-constexpr int kMixes = 4;
+// broken up now and then, prose (lower case with a few capitals) and upper-case
+// prose (four bytes in five capitals).
+constexpr int kMixes = 5;
 
 std::string RandomText(std::mt19937& rng, std::size_t n, int mix) {
     std::uniform_int_distribution<int> anyByte(0, 255), capital('A', 'Z'), lower('a', 'z'), percent(0, 99);
@@ -161,7 +235,8 @@ std::string RandomText(std::mt19937& rng, std::size_t n, int mix) {
             case 0: c = static_cast<char>(anyByte(rng)); break;
             case 1: c = static_cast<char>(capital(rng)); break;
             case 2: c = static_cast<char>(roll < 97 ? capital(rng) : anyByte(rng)); break;
-            default: c = static_cast<char>(roll < 3 ? capital(rng) : roll < 5 ? anyByte(rng) : roll < 20 ? ' ' : lower(rng)); break;
+            case 3: c = static_cast<char>(roll < 3 ? capital(rng) : roll < 5 ? anyByte(rng) : roll < 20 ? ' ' : lower(rng)); break;
+            default: c = static_cast<char>(roll < 80 ? capital(rng) : roll < 93 ? ' ' : roll < 97 ? '\xC9' : '\n'); break;
         }
     }
     return text;
@@ -178,7 +253,7 @@ std::string RandomKey(std::mt19937& rng, std::size_t m) {
 // consecutive key letters are fetched changes, and a few others.
 const std::size_t kKeyLengths[] = {1, 2, 3, 5, 7, 8, 15, 16, 17, 21, 31, 32, 33, 63, 64, 65, 100, 255, 256, 257, 1000};
 
-TEST(CipherRandom, MatchesReferenceAndRoundTrips) {
+TEST_P(EveryPath, RandomTextsMatchReferenceAndRoundTrip) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<std::size_t> offsetIn(0, 15);
     std::vector<std::size_t> lengths;
@@ -220,7 +295,7 @@ TEST(CipherRandom, MatchesReferenceAndRoundTrips) {
     }
 }
 
-TEST(CipherRandom, WholeCallsStartAtFirstKeyLetter) {
+TEST_P(EveryPath, WholeCallsStartAtFirstKeyLetter) {
     std::mt19937 rng(7);
     for (std::size_t m : kKeyLengths) {
         const std::string key = RandomKey(rng, m);
@@ -232,7 +307,7 @@ TEST(CipherRandom, WholeCallsStartAtFirstKeyLetter) {
 
 // A text fed in pieces, each call resuming at the cursor the previous returned,
 // must come out as from one call over the whole buffer.
-TEST(CipherRandom, ChunkedCallsEqualOneCall) {
+TEST_P(EveryPath, ChunkedCallsEqualOneCall) {
     std::mt19937 rng(99);
     for (std::size_t m : kKeyLengths) {
         for (int mix = 0; mix < kMixes; ++mix) {
@@ -261,6 +336,17 @@ TEST(CipherRandom, ChunkedCallsEqualOneCall) {
             }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cipher, EveryPath, ::testing::ValuesIn(kCipherPaths), PathName);
+
+// The default is the fastest path this processor can run.
+TEST(CipherDispatch, ChoosesTheFastestAvailablePath) {
+    CipherPath fastest = CipherPath::Sse2;
+    for (CipherPath path : kCipherPaths)
+        if (CipherPathAvailable(path)) fastest = path;
+    EXPECT_EQ(ActiveCipherPath(), fastest);
+    EXPECT_TRUE(CipherPathAvailable(CipherPath::Sse2));
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// Pieces shared by the instruction-set paths of the transform: the key letters
+// at a cursor, the capital test and shift of one 16-byte block in SSE2, and the
+// shift of a single byte. SSE2 only here: the 32-bit Windows build may assume
+// nothing more, and each path file adds its own instructions on its functions.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace cipher_detail {
+
+inline constexpr std::size_t kBlock = 16;
+inline constexpr std::size_t kGroup = 4 * kBlock;
+inline constexpr std::size_t kRepeatBelow = 256;  // keys shorter than this are repeated on the stack
+
+inline bool IsCapital(unsigned char c) { return c >= 0x41 && c <= 0x5A; }
+
+// Key letters from any cursor, with no allocation, up to a group's worth at a
+// time. A key shorter than kRepeatBelow is repeated into a stack array long
+// enough that every cursor has 64 letters after it. A longer key is read in
+// place; only where the letters needed run over its end are they stitched
+// together in a window on the stack (they wrap at most once).
+//
+// The cursor runs over [0, period): the key's length, or for a key shorter than
+// a group the largest multiple of it not above 64, so that one or two
+// subtractions always bring it back in range. Callers get it back modulo the
+// key's length.
+class KeyLetters {
+public:
+    explicit KeyLetters(std::string_view code) : m_(code.size()) {
+        if (m_ >= kRepeatBelow) {
+            source_ = code.data();
+            period_ = m_;
+            length_ = m_;
+        } else {
+            period_ = m_ >= kGroup ? m_ : m_ * (kGroup / m_);
+            length_ = period_ + kGroup;
+            // Doubling copies: each starts at a multiple of m, so the pattern
+            // stays the key repeated.
+            std::memcpy(repeated_, code.data(), m_);
+            for (std::size_t filled = m_; filled < length_;) {
+                const std::size_t part = filled < length_ - filled ? filled : length_ - filled;
+                std::memcpy(repeated_ + filled, repeated_, part);
+                filled += part;
+            }
+            source_ = repeated_;
+        }
+        step64_ = kGroup % period_;
+    }
+
+    KeyLetters(const KeyLetters&) = delete;  // source_ may point into this object
+    KeyLetters& operator=(const KeyLetters&) = delete;
+
+    char Letter(std::size_t cursor) const { return source_[cursor]; }
+
+    // The `count` (at most 64) letters from cursor on: in place when they do not
+    // wrap, else copied into window.
+    const char* At(std::size_t cursor, std::size_t count, char* window) const {
+        if (cursor + count <= length_) return source_ + cursor;
+        const std::size_t head = period_ - cursor;
+        std::memcpy(window, source_ + cursor, head);
+        std::memcpy(window + head, source_, count - head);
+        return window;
+    }
+
+    // The period is at least 33, so a block's 16 letters need one subtraction at
+    // most; any advance up to 64 needs two.
+    std::size_t Next(std::size_t cursor) const { return ++cursor == period_ ? 0 : cursor; }
+    std::size_t Advance16(std::size_t cursor) const { return Wrap(cursor + kBlock); }
+    std::size_t Advance64(std::size_t cursor) const { return Wrap(cursor + step64_); }
+    std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(Wrap(cursor + count)); }
+
+    std::size_t Reduced(std::size_t cursor) const { return period_ == m_ ? cursor : cursor % m_; }
+
+private:
+    std::size_t Wrap(std::size_t cursor) const { return cursor >= period_ ? cursor - period_ : cursor; }
+
+    std::size_t m_;
+    const char* source_;
+    std::size_t period_;
+    std::size_t length_;
+    std::size_t step64_;
+    char repeated_[kRepeatBelow - 1 + kGroup];
+};
+
+// One path's work on the whole text: cursor in and out over [0, period).
+using PathTransform = std::size_t (*)(char* texte, std::size_t n, const KeyLetters& key, std::size_t cursor);
+
+struct PathFunctions {
+    PathTransform encode;
+    PathTransform decode;
+};
+
+// One in each path's file.
+extern const PathFunctions kSse2Path, kSsse3Path, kAvx2Path, kAvx512Path;
+
+// What is left after a path's last whole group (fewer than 64 bytes), in SSE2
+// blocks and then byte by byte, so that nothing past n is read.
+template <bool kEncode>
+std::size_t TransformRest(char* texte, std::size_t n, const KeyLetters& key, std::size_t cursor);
+
+inline __m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline void Store(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// 0xFF in each byte that is a capital, else 0. Adding 0x3F wraps 'A'..'Z' onto
+// -128..-103, so one signed compare finds them and every byte from 0x80 up
+// stays out.
+inline __m128i CapitalBytes(__m128i c) {
+    const __m128i shifted = _mm_add_epi8(c, _mm_set1_epi8(0x3F));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 26));
+}
+
+// Bit i set when byte i is a capital.
+inline unsigned CapitalMask(__m128i c) { return static_cast<unsigned>(_mm_movemask_epi8(CapitalBytes(c))); }
+
+// Sixteen capitals c shifted by the sixteen key letters k. The values stay
+// within 0x28..0x73, so the signed compares are safe.
+template <bool kEncode>
+__m128i ShiftBlock(__m128i c, __m128i k) {
+    const __m128i letterA = _mm_set1_epi8(0x41);
+    const __m128i alphabet = _mm_set1_epi8(26);
+    const __m128i s = _mm_sub_epi8(k, letterA);
+    if constexpr (kEncode) {
+        const __m128i t = _mm_add_epi8(c, s);
+        return _mm_sub_epi8(t, _mm_and_si128(_mm_cmpgt_epi8(t, _mm_set1_epi8(0x5A)), alphabet));
+    } else {
+        const __m128i t = _mm_sub_epi8(c, s);
+        return _mm_add_epi8(t, _mm_and_si128(_mm_cmplt_epi8(t, letterA), alphabet));
+    }
+}
+
+// A capital plus or minus a key letter, looked up rather than computed: one
+// load instead of a compare and a conditional subtraction. Indexed by
+// byte + letter and byte + 255 - letter, the tables cover any two bytes, so a
+// lookup never strays out of them even for a byte that is not a capital.
+struct ShiftTables {
+    unsigned char sum[0xFF + 0xFF + 1];
+    unsigned char difference[0xFF + 0xFF + 1];
+    constexpr ShiftTables() : sum(), difference() {
+        for (int i = 0; i <= 0xFF + 0xFF; ++i) {
+            const int up = i - 2 * 0x41;  // (capital - 'A') + (letter - 'A')
+            const int down = i - 0xFF;    // (capital - 'A') - (letter - 'A')
+            sum[i] = static_cast<unsigned char>(0x41 + (up % 26 + 26) % 26);
+            difference[i] = static_cast<unsigned char>(0x41 + (down % 26 + 26) % 26);
+        }
+    }
+};
+inline constexpr ShiftTables kShift;
+
+template <bool kEncode>
+char ShiftOne(char byte, char keyLetter) {
+    const unsigned b = static_cast<unsigned char>(byte), k = static_cast<unsigned char>(keyLetter);
+    if constexpr (kEncode)
+        return static_cast<char>(kShift.sum[b + k]);
+    else
+        return static_cast<char>(kShift.difference[b + 0xFF - k]);
+}
+
+}  // namespace cipher_detail

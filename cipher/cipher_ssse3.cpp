@@ -1,0 +1,86 @@
+// The SSSE3 path: a block that mixes capitals and other bytes is shifted at once.
+// Each capital's rank among the block's capitals picks its key letter from the
+// letters at the cursor (a byte shuffle), and only the capitals take the shift.
+#include "cipher/cipher_blocks.h"
+
+#include <tmmintrin.h>
+
+namespace cipher_detail {
+
+namespace {
+
+#define QUIBEX_SSSE3 __attribute__((target("ssse3"), always_inline)) inline
+
+// The number of capitals before each byte of the block (0..15), from its
+// capital bytes (0xFF or 0): a running sum in four doubling steps gives minus
+// the count up to and including each byte.
+QUIBEX_SSSE3 __m128i Ranks(__m128i capital, __m128i* inclusive) {
+    __m128i x = _mm_add_epi8(capital, _mm_slli_si128(capital, 1));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 2));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+    *inclusive = x;
+    return _mm_sub_epi8(capital, x);
+}
+
+// The block's capitals shifted by the letters from `letters` on, in order; the
+// other bytes as they were. Adds the block's count of capitals to *used.
+template <bool kEncode>
+QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* letters, std::size_t* used) {
+    __m128i inclusive;
+    const __m128i rank = Ranks(capital, &inclusive);
+    const __m128i k = _mm_shuffle_epi8(Load(letters + *used), rank);
+    const __m128i alphabet = _mm_and_si128(capital, _mm_set1_epi8(26));
+    const __m128i s = _mm_and_si128(_mm_sub_epi8(k, _mm_set1_epi8(0x41)), capital);
+    __m128i t;
+    if constexpr (kEncode) {
+        t = _mm_add_epi8(c, s);
+        t = _mm_sub_epi8(t, _mm_and_si128(_mm_cmpgt_epi8(t, _mm_set1_epi8(0x5A)), alphabet));
+    } else {
+        t = _mm_sub_epi8(c, s);
+        t = _mm_add_epi8(t, _mm_and_si128(_mm_cmplt_epi8(t, _mm_set1_epi8(0x41)), alphabet));
+    }
+    Store(at, t);
+    // The last byte of the running sum is minus the block's count.
+    *used += static_cast<unsigned char>(-(_mm_extract_epi16(inclusive, 7) >> 8));
+}
+
+template <bool kEncode>
+__attribute__((target("ssse3"))) std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key,
+                                                   std::size_t cursor) {
+    std::size_t p = 0;
+    for (; p + kGroup <= n; p += kGroup) {
+        char* at = texte + p;
+        const __m128i c0 = Load(at), c1 = Load(at + 16), c2 = Load(at + 32), c3 = Load(at + 48);
+        const __m128i k0 = CapitalBytes(c0), k1 = CapitalBytes(c1), k2 = CapitalBytes(c2), k3 = CapitalBytes(c3);
+        const unsigned any = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3))));
+        if (any == 0) continue;
+        const unsigned all = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3))));
+        char window[kGroup];
+        const char* letters = key.At(cursor, kGroup, window);
+        if (all == 0xFFFF) {
+            Store(at, ShiftBlock<kEncode>(c0, Load(letters)));
+            Store(at + 16, ShiftBlock<kEncode>(c1, Load(letters + 16)));
+            Store(at + 32, ShiftBlock<kEncode>(c2, Load(letters + 32)));
+            Store(at + 48, ShiftBlock<kEncode>(c3, Load(letters + 48)));
+            cursor = key.Advance64(cursor);
+            continue;
+        }
+        std::size_t used = 0;
+        ShiftMixed<kEncode>(at, c0, k0, letters, &used);
+        ShiftMixed<kEncode>(at + 16, c1, k1, letters, &used);
+        ShiftMixed<kEncode>(at + 32, c2, k2, letters, &used);
+        ShiftMixed<kEncode>(at + 48, c3, k3, letters, &used);
+        cursor = key.Advance(cursor, used);
+    }
+    return TransformRest<kEncode>(texte + p, n - p, key, cursor);
+}
+
+}  // namespace
+
+// Taken by address only: these functions cannot be inlined into code built for SSE2.
+const PathFunctions kSsse3Path = {&Walk<true>, &Walk<false>};
+
+}  // namespace cipher_detail
