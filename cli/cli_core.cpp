@@ -2,6 +2,8 @@
 
 #include "cli/console_output.h"
 #include "cli/crack_command.h"
+#include "cli/stream_io.h"
+
 #include "codepage/cp1252.h"
 
 #include <cerrno>
@@ -225,23 +227,8 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         }
     }
 
-    // A short fread with the error flag set still hands over its bytes; the
-    // failure is reported on the next call, with the errno saved then.
-    int pending_read_error = 0;
-    const Reader reader = [&](char* buffer, std::size_t capacity) -> ReadResult {
-        if (pending_read_error != 0) return {0, pending_read_error};
-        errno = 0;
-        const std::size_t n = std::fread(buffer, 1, capacity, source);
-        if (n < capacity && std::ferror(source)) {
-            pending_read_error = ErrnoOr(EIO);
-            if (n == 0) return {0, pending_read_error};
-        }
-        return {n, 0};
-    };
-    const Writer writer = [&](const char* data, std::size_t n) -> int {
-        errno = 0;
-        return std::fwrite(data, 1, n, out) == n ? 0 : ErrnoOr(EIO);
-    };
+    const Reader reader = SystemReader(source);
+    const Writer writer = SystemWriter(out);
 
     if (invocation.action == Action::Crack) {
         const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size);

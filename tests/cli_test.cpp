@@ -19,15 +19,21 @@
 
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
+#include "cli/stream_io.h"
 #include "codepage/cp1252.h"
 #include "resources/version.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 #endif
 
 namespace {
@@ -579,6 +585,107 @@ TEST(CliTransform, StopsAtFirstFailure) {
         EXPECT_EQ(reads, 1);
     }
 }
+
+// ---------------------------------------------------------------- system calls
+
+#ifndef _WIN32
+// A timer signal every millisecond, caught without SA_RESTART, while one side
+// of a pipe waits on the other: reads and writes are interrupted (EINTR) and
+// large writes cut short. The reader and writer must carry on as if nothing
+// happened. The other side runs on a thread that blocks the signal, so that
+// the calls under test are the ones it interrupts.
+class InterruptedPipe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe(fds_), 0);
+        struct sigaction action {};
+        action.sa_handler = [](int) { ++signals_; };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGALRM, &action, &previous_);
+        const itimerval every{{0, 1000}, {0, 1000}};
+        setitimer(ITIMER_REAL, &every, nullptr);
+    }
+    void TearDown() override {
+        const itimerval off{};
+        setitimer(ITIMER_REAL, &off, nullptr);
+        sigaction(SIGALRM, &previous_, nullptr);
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+
+    // Runs `other` on a thread that never takes the signal.
+    static std::thread Beside(std::function<void()> other) {
+        return std::thread([other] {
+            sigset_t alarm;
+            sigemptyset(&alarm);
+            sigaddset(&alarm, SIGALRM);
+            pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+            other();
+        });
+    }
+
+    void CloseEnd(int end) {
+        close(fds_[end]);
+        fds_[end] = -1;
+    }
+
+    int fds_[2] = {-1, -1};
+    static inline std::atomic<int> signals_{0};
+
+private:
+    struct sigaction previous_ {};
+};
+
+TEST_F(InterruptedPipe, ReaderCarriesOn) {
+    const std::string data = MixedText(1 << 20);
+    std::thread feeder = Beside([&] {
+        for (std::size_t off = 0; off < data.size(); off += 4096) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_EQ(write(fds_[1], data.data() + off, 4096), 4096);
+        }
+        CloseEnd(1);
+    });
+    std::FILE* in = fdopen(fds_[0], "rb");
+    ASSERT_NE(in, nullptr);
+    const quibex_cli::Reader reader = quibex_cli::SystemReader(in);
+    std::string got;
+    char buffer[65536];
+    int error = 0;
+    for (quibex_cli::ReadResult r; (r = reader(buffer, sizeof buffer)).bytes > 0 || r.error != 0;) {
+        if ((error = r.error) != 0) break;
+        got.append(buffer, r.bytes);
+    }
+    while (read(fds_[0], buffer, sizeof buffer) > 0) {  // after a failure: let the feeder finish
+    }
+    feeder.join();
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    std::fclose(in);
+    fds_[0] = -1;
+    EXPECT_GT(signals_.load(), 0);
+    EXPECT_TRUE(got == data);
+}
+
+TEST_F(InterruptedPipe, WriterCarriesOnAfterShortWrites) {
+    const std::string data = MixedText(1 << 20);
+    std::string got;
+    std::thread drainer = Beside([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) {
+            got.append(buffer, static_cast<std::size_t>(n));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    std::FILE* out = fdopen(fds_[1], "wb");
+    ASSERT_NE(out, nullptr);
+    const int error = quibex_cli::SystemWriter(out)(data.data(), data.size());
+    std::fclose(out);
+    fds_[1] = -1;
+    drainer.join();
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    EXPECT_GT(signals_.load(), 0);
+    EXPECT_TRUE(got == data);
+}
+#endif
 
 // ---------------------------------------------------------------- the built program
 
