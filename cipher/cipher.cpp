@@ -6,14 +6,12 @@ namespace {
 
 using cipher_detail::IsCapital;
 
-// The cursor is brought into range and the key's letters laid out once; the
-// chosen path then does the whole text.
+// The cursor is brought into range; the chosen path then does the whole text.
 std::size_t Transform(bool encode, char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
     const std::size_t m = code.size();
     if (m == 0) return cursor;  // refused key: leave the text as it is
     if (cursor >= m) cursor %= m;
-    const cipher_detail::KeyLetters key(code);
-    return key.Reduced(cipher_detail::ChosenTransform(encode)(texte, n, key, cursor));
+    return cipher_detail::ChosenTransform(encode)(texte, n, code, cursor);
 }
 
 }  // namespace

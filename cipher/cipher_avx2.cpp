@@ -57,8 +57,9 @@ QUIBEX_AVX2 void ShiftHalf(char* at, __m256i c, __m256i capital, std::uint32_t m
 }
 
 template <bool kEncode>
-__attribute__((target("avx2,popcnt"))) std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key,
-                                                   std::size_t cursor) {
+__attribute__((target("avx2,popcnt")))
+std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
+    const KeyLetters key(code);
     const __m256i everyByte = _mm256_set1_epi8(-1);
     std::size_t p = 0;
     for (; p + kGroup <= n; p += kGroup) {
@@ -81,7 +82,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t Walk(char* texte, std::size_t
         ShiftHalf<kEncode>(at + 32, c1, k1, m1, letters, &used);
         cursor = key.Advance(cursor, used);
     }
-    return TransformRest<kEncode>(texte + p, n - p, key, cursor);
+    return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }
 
 }  // namespace

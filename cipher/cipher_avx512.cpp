@@ -11,8 +11,9 @@ namespace cipher_detail {
 namespace {
 
 template <bool kEncode>
-__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key,
-                                                   std::size_t cursor) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))
+std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
+    const KeyLetters key(code);
     const __m512i letterA = _mm512_set1_epi8(0x41);
     const __m512i alphabet = _mm512_set1_epi8(26);
     std::size_t p = 0;
@@ -35,7 +36,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) std::size_t Walk(
         _mm512_storeu_si512(at, t);
         cursor = key.Advance(cursor, static_cast<std::size_t>(__builtin_popcountll(capitals)));
     }
-    return TransformRest<kEncode>(texte + p, n - p, key, cursor);
+    return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }
 
 }  // namespace

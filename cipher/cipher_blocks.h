@@ -86,8 +86,11 @@ private:
     char repeated_[kRepeatBelow - 1 + kGroup];
 };
 
-// One path's work on the whole text: cursor in and out over [0, period).
-using PathTransform = std::size_t (*)(char* texte, std::size_t n, const KeyLetters& key, std::size_t cursor);
+// One path's work on the whole text, with an accepted key and a cursor below its
+// length; returns the cursor after the last capital. Each path lays out its
+// KeyLetters itself, as a local object: the compiler then knows that the text's
+// bytes cannot alias it and keeps its fields in registers.
+using PathTransform = std::size_t (*)(char* texte, std::size_t n, std::string_view code, std::size_t cursor);
 
 struct PathFunctions {
     PathTransform encode;

@@ -69,7 +69,8 @@ bool AnyFullBlock(std::uint64_t x) {
 // capital at all, capitals only, or capitals scattered in prose. Other groups
 // take the block by block path.
 template <bool kEncode>
-std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key, std::size_t cursor) {
+std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
+    const KeyLetters key(code);
     std::size_t p = 0;
     for (; p + kGroup <= n; p += kGroup) {
         char* at = texte + p;
@@ -95,7 +96,7 @@ std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key, std::size_t 
             cursor = DoBlock<kEncode>(at + 48, c3, m3, key, cursor);
         }
     }
-    return TransformRest<kEncode>(texte + p, n - p, key, cursor);
+    return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }
 
 }  // namespace

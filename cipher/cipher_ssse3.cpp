@@ -46,8 +46,9 @@ QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* l
 }
 
 template <bool kEncode>
-__attribute__((target("ssse3"))) std::size_t Walk(char* texte, std::size_t n, const KeyLetters& key,
-                                                   std::size_t cursor) {
+__attribute__((target("ssse3")))
+std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
+    const KeyLetters key(code);
     std::size_t p = 0;
     for (; p + kGroup <= n; p += kGroup) {
         char* at = texte + p;
@@ -75,7 +76,7 @@ __attribute__((target("ssse3"))) std::size_t Walk(char* texte, std::size_t n, co
         ShiftMixed<kEncode>(at + 48, c3, k3, letters, &used);
         cursor = key.Advance(cursor, used);
     }
-    return TransformRest<kEncode>(texte + p, n - p, key, cursor);
+    return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }
 
 }  // namespace

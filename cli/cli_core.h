@@ -26,7 +26,7 @@ inline constexpr int kExitIo = 3;
 
 // Bytes read, transformed and written per step: memory use does not grow
 // with the input.
-inline constexpr std::size_t kChunkSize = 64 * 1024;
+inline constexpr std::size_t kChunkSize = 256 * 1024;
 
 enum class Action { Encode, Decode, Crack, Help, Version };
 

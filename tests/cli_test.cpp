@@ -779,7 +779,7 @@ private:
 
 TEST(CliBinary, EveryByteValueThroughFileAndStdin) {
     TempDir dir;
-    const std::string plain = EveryByte(300);  // larger than one chunk
+    const std::string plain = EveryByte(1100);  // larger than one chunk
     const std::string encoded = Encoded(plain, "KEY");
     WriteWhole(dir / "plain.bin", plain);
 
