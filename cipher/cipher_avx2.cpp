@@ -1,6 +1,7 @@
 // The AVX2 path: the SSSE3 path's shuffle by rank on 32 bytes at a time. The
 // shuffle stays within each 16-byte lane, so each lane counts its own ranks and
-// reads its letters from where the lane before it stopped.
+// reads its letters from where the lane before it stopped. A group with only a
+// few capitals (lower-case prose) is cheaper one capital at a time.
 #include "cipher/cipher_blocks.h"
 
 #include <immintrin.h>
@@ -68,10 +69,15 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         const __m256i k0 = CapitalBytes32(c0), k1 = CapitalBytes32(c1);
         const std::uint32_t m0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k0));
         const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
-        if ((m0 | m1) == 0) continue;
+        const std::uint64_t capitals = m0 | static_cast<std::uint64_t>(m1) << 32;
+        if (capitals == 0) continue;
+        if (FewCapitals(capitals)) {
+            cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
+            continue;
+        }
         char window[kGroup];
         const char* letters = key.At(cursor, kGroup, window);
-        if ((m0 & m1) == 0xFFFFFFFFu) {
+        if (capitals == ~0ull) {
             Store32(at, ShiftWhere<kEncode>(c0, Load32(letters), everyByte));
             Store32(at + 32, ShiftWhere<kEncode>(c1, Load32(letters + 32), everyByte));
             cursor = key.Advance64(cursor);

@@ -6,7 +6,9 @@
 
 #include <emmintrin.h>
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -136,6 +138,24 @@ __m128i ShiftBlock(__m128i c, __m128i k) {
     }
 }
 
+// The capital masks of a group's four blocks as one 64-bit mask.
+inline std::uint64_t GroupMask(unsigned m0, unsigned m1, unsigned m2, unsigned m3) {
+    return static_cast<std::uint64_t>(m0 | m1 << 16) | static_cast<std::uint64_t>(m2 | m3 << 16) << 32;
+}
+
+// A 64-byte group of capitals only, already loaded: sixteen letters a block.
+template <bool kEncode>
+std::size_t ShiftCapitalsOnly(char* at, __m128i c0, __m128i c1, __m128i c2, __m128i c3, const KeyLetters& key,
+                              std::size_t cursor) {
+    char window[kGroup];
+    const char* k = key.At(cursor, kGroup, window);
+    Store(at, ShiftBlock<kEncode>(c0, Load(k)));
+    Store(at + 16, ShiftBlock<kEncode>(c1, Load(k + 16)));
+    Store(at + 32, ShiftBlock<kEncode>(c2, Load(k + 32)));
+    Store(at + 48, ShiftBlock<kEncode>(c3, Load(k + 48)));
+    return key.Advance64(cursor);
+}
+
 // A capital plus or minus a key letter, looked up rather than computed: one
 // load instead of a compare and a conditional subtraction. Indexed by
 // byte + letter and byte + 255 - letter, the tables cover any two bytes, so a
@@ -161,6 +181,40 @@ char ShiftOne(char byte, char keyLetter) {
         return static_cast<char>(kShift.sum[b + k]);
     else
         return static_cast<char>(kShift.difference[b + 0xFF - k]);
+}
+
+// The capitals of a 64-byte group of prose. The first four go through four
+// fixed slots rather than a loop, since a loop whose count changes from group to
+// group keeps missing its exit; prose seldom has more, and those go through the
+// loop. A slot with no capital left rewrites the group's last byte as it was.
+// The group's capitals take consecutive letters, so slot j uses letter j from
+// the cursor.
+template <bool kEncode>
+inline std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
+    char window[kGroup];
+    const char* letters = key.At(cursor, kGroup, window);
+    std::size_t used = 0;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const bool has = capitals != 0;
+        char& byte = base[std::countr_zero(capitals | 1ull << 63)];
+        const char old = byte;
+        const char shifted = ShiftOne<kEncode>(old, letters[slot]);
+        byte = has ? shifted : old;
+        used += has;
+        capitals &= capitals - 1;
+    }
+    for (; capitals != 0; capitals &= capitals - 1, ++used) {
+        char& byte = base[std::countr_zero(capitals)];
+        byte = ShiftOne<kEncode>(byte, letters[used]);
+    }
+    return key.Advance(cursor, used);
+}
+
+// True when the 64-bit mask has at most four bits set: few enough capitals in a
+// group for ShiftScattered's fixed slots to beat shifting the whole group.
+inline bool FewCapitals(std::uint64_t capitals) {
+    for (int i = 0; i < 4; ++i) capitals &= capitals - 1;
+    return capitals == 0;
 }
 
 }  // namespace cipher_detail

@@ -21,33 +21,6 @@ std::size_t ShiftCapitals(char* base, unsigned capitals, const KeyLetters& key, 
     return cursor;
 }
 
-// The capitals of a 64-byte group of prose. The first four go through four
-// fixed slots rather than a loop, since a loop whose count changes from group to
-// group keeps missing its exit; prose seldom has more, and those go through the
-// loop. A slot with no capital left rewrites the group's last byte as it was.
-// The group's capitals take consecutive letters, so slot j uses letter j from
-// the cursor.
-template <bool kEncode>
-std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
-    char window[kGroup];
-    const char* letters = key.At(cursor, kGroup, window);
-    std::size_t used = 0;
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-        const bool has = capitals != 0;
-        char& byte = base[std::countr_zero(capitals | 1ull << 63)];
-        const char old = byte;
-        const char shifted = ShiftOne<kEncode>(old, letters[slot]);
-        byte = has ? shifted : old;
-        used += has;
-        capitals &= capitals - 1;
-    }
-    for (; capitals != 0; capitals &= capitals - 1, ++used) {
-        char& byte = base[std::countr_zero(capitals)];
-        byte = ShiftOne<kEncode>(byte, letters[used]);
-    }
-    return key.Advance(cursor, used);
-}
-
 // One 16-byte block already loaded: left alone without capitals, shifted whole
 // when all capitals, else only its capitals are visited.
 template <bool kEncode>
@@ -76,17 +49,10 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         char* at = texte + p;
         const __m128i c0 = Load(at), c1 = Load(at + 16), c2 = Load(at + 32), c3 = Load(at + 48);
         const unsigned m0 = CapitalMask(c0), m1 = CapitalMask(c1), m2 = CapitalMask(c2), m3 = CapitalMask(c3);
-        const std::uint64_t capitals = static_cast<std::uint64_t>(m0 | m1 << 16) |
-                                       static_cast<std::uint64_t>(m2 | m3 << 16) << 32;
+        const std::uint64_t capitals = GroupMask(m0, m1, m2, m3);
         if (capitals == 0) continue;
         if (capitals == ~0ull) {
-            char window[kGroup];
-            const char* k = key.At(cursor, kGroup, window);
-            Store(at, ShiftBlock<kEncode>(c0, Load(k)));
-            Store(at + 16, ShiftBlock<kEncode>(c1, Load(k + 16)));
-            Store(at + 32, ShiftBlock<kEncode>(c2, Load(k + 32)));
-            Store(at + 48, ShiftBlock<kEncode>(c3, Load(k + 48)));
-            cursor = key.Advance64(cursor);
+            cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
         } else if (!AnyFullBlock(capitals)) {
             cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
         } else {

@@ -1,9 +1,13 @@
 // The SSSE3 path: a block that mixes capitals and other bytes is shifted at once.
 // Each capital's rank among the block's capitals picks its key letter from the
 // letters at the cursor (a byte shuffle), and only the capitals take the shift.
+// A group with only a few capitals (lower-case prose) is cheaper one capital
+// at a time.
 #include "cipher/cipher_blocks.h"
 
 #include <tmmintrin.h>
+
+#include <cstdint>
 
 namespace cipher_detail {
 
@@ -54,21 +58,20 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         char* at = texte + p;
         const __m128i c0 = Load(at), c1 = Load(at + 16), c2 = Load(at + 32), c3 = Load(at + 48);
         const __m128i k0 = CapitalBytes(c0), k1 = CapitalBytes(c1), k2 = CapitalBytes(c2), k3 = CapitalBytes(c3);
-        const unsigned any = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(k0, k1), _mm_or_si128(k2, k3))));
-        if (any == 0) continue;
-        const unsigned all = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(k0, k1), _mm_and_si128(k2, k3))));
-        char window[kGroup];
-        const char* letters = key.At(cursor, kGroup, window);
-        if (all == 0xFFFF) {
-            Store(at, ShiftBlock<kEncode>(c0, Load(letters)));
-            Store(at + 16, ShiftBlock<kEncode>(c1, Load(letters + 16)));
-            Store(at + 32, ShiftBlock<kEncode>(c2, Load(letters + 32)));
-            Store(at + 48, ShiftBlock<kEncode>(c3, Load(letters + 48)));
-            cursor = key.Advance64(cursor);
+        const std::uint64_t capitals =
+            GroupMask(static_cast<unsigned>(_mm_movemask_epi8(k0)), static_cast<unsigned>(_mm_movemask_epi8(k1)),
+                      static_cast<unsigned>(_mm_movemask_epi8(k2)), static_cast<unsigned>(_mm_movemask_epi8(k3)));
+        if (capitals == 0) continue;
+        if (capitals == ~0ull) {
+            cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
             continue;
         }
+        if (FewCapitals(capitals)) {
+            cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
+            continue;
+        }
+        char window[kGroup];
+        const char* letters = key.At(cursor, kGroup, window);
         std::size_t used = 0;
         ShiftMixed<kEncode>(at, c0, k0, letters, &used);
         ShiftMixed<kEncode>(at + 16, c1, k1, letters, &used);
