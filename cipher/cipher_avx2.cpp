@@ -71,7 +71,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
         const std::uint64_t capitals = m0 | static_cast<std::uint64_t>(m1) << 32;
         if (capitals == 0) continue;
-        if (FewCapitals(capitals)) {
+        if (__builtin_popcountll(capitals) <= kFewCapitals) {
             cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
             continue;
         }

@@ -210,11 +210,9 @@ inline std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyL
     return key.Advance(cursor, used);
 }
 
-// True when the 64-bit mask has at most four bits set: few enough capitals in a
-// group for ShiftScattered's fixed slots to beat shifting the whole group.
-inline bool FewCapitals(std::uint64_t capitals) {
-    for (int i = 0; i < 4; ++i) capitals &= capitals - 1;
-    return capitals == 0;
-}
+// A group with at most this many capitals goes through ShiftScattered, which
+// beats shifting the whole group there. Lower-case prose seldom has more,
+// upper-case prose nearly always, so the branch stays predictable for both.
+inline constexpr int kFewCapitals = 8;
 
 }  // namespace cipher_detail

@@ -16,7 +16,7 @@ namespace cipher_detail {
 namespace {
 
 struct Cpu {
-    bool ssse3 = false;
+    bool ssse3 = false;   // with POPCNT
     bool avx2 = false;    // with POPCNT, and the YMM registers saved by the system
     bool avx512 = false;  // F, BW and VBMI2, and the opmask and ZMM registers saved
 };
@@ -31,8 +31,8 @@ Cpu Probe() {
     Cpu cpu;
     unsigned a, b, c, d;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return cpu;
-    cpu.ssse3 = (c & bit_SSSE3) != 0;
     const bool popcnt = (c & bit_POPCNT) != 0;
+    cpu.ssse3 = popcnt && (c & bit_SSSE3) != 0;
     if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return cpu;
     const std::uint64_t saved = SavedRegisters();
     constexpr std::uint64_t kSseYmm = 0x6, kOpmaskZmm = 0xE0;

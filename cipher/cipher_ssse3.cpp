@@ -2,7 +2,8 @@
 // Each capital's rank among the block's capitals picks its key letter from the
 // letters at the cursor (a byte shuffle), and only the capitals take the shift.
 // A group with only a few capitals (lower-case prose) is cheaper one capital
-// at a time.
+// at a time; counting them takes POPCNT, so the few SSSE3 processors without it
+// take the SSE2 path.
 #include "cipher/cipher_blocks.h"
 
 #include <tmmintrin.h>
@@ -13,7 +14,7 @@ namespace cipher_detail {
 
 namespace {
 
-#define QUIBEX_SSSE3 __attribute__((target("ssse3"), always_inline)) inline
+#define QUIBEX_SSSE3 __attribute__((target("ssse3,popcnt"), always_inline)) inline
 
 // The number of capitals before each byte of the block (0..15), from its
 // capital bytes (0xFF or 0): a running sum in four doubling steps gives minus
@@ -50,7 +51,7 @@ QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* l
 }
 
 template <bool kEncode>
-__attribute__((target("ssse3")))
+__attribute__((target("ssse3,popcnt")))
 std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
     const KeyLetters key(code);
     std::size_t p = 0;
@@ -66,7 +67,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
             cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
             continue;
         }
-        if (FewCapitals(capitals)) {
+        if (__builtin_popcountll(capitals) <= kFewCapitals) {
             cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
             continue;
         }
