@@ -1,9 +1,9 @@
 // Chooses the path of the transforms once, at the first call, from what the
 // processor reports (CPUID) and what the operating system saves on a context
 // switch (XGETBV): a processor with AVX under a system that does not save the
-// wider registers must not take the AVX paths. <cpuid.h> rather than the
-// compiler's processor-model built-ins, which work the same in every build,
-// the Windows ones included.
+// wider registers must not take the AVX paths. <cpuid.h> and XGETBV directly
+// rather than the compiler's processor-model built-ins, so that the test is the
+// same in every build, the Windows ones included.
 #include "cipher/cipher_dispatch.h"
 
 #include <cpuid.h>
