@@ -159,6 +159,17 @@ RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view in
 
 // ---------------------------------------------------------------- parsing
 
+// The arguments as "[a][b]", for the trace of a table case.
+std::string Bracketed(const std::vector<std::string_view>& args) {
+    std::string shown;
+    for (auto a : args) {
+        shown += '[';
+        shown += a;
+        shown += ']';
+    }
+    return shown;
+}
+
 struct ParseCase {
     std::vector<std::string_view> args;
     bool ok;
@@ -196,13 +207,7 @@ TEST(CliParse, ArgumentTable) {
         {{"encode", "--key", "K", "a", "b"}, false, Action::Help, "", "", "unexpected argument 'b'"},
     };
     for (const ParseCase& c : cases) {
-        std::string shown;
-        for (auto a : c.args) {
-            shown += '[';
-            shown += a;
-            shown += ']';
-        }
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(Bracketed(c.args));
         const auto got = quibex_cli::ParseArguments(c.args);
         ASSERT_EQ(got.ok, c.ok) << got.error;
         if (c.ok) {
@@ -242,13 +247,7 @@ TEST(CliParse, CrackOptionTable) {
          "--max-length and --verbose are for crack only"},
     };
     for (const auto& c : cases) {
-        std::string shown;
-        for (auto a : c.args) {
-            shown += '[';
-            shown += a;
-            shown += ']';
-        }
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(Bracketed(c.args));
         const auto got = quibex_cli::ParseArguments(c.args);
         ASSERT_EQ(got.ok, c.ok) << got.error;
         if (c.ok) {
