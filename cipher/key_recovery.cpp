@@ -307,6 +307,16 @@ Shortlists ShortlistLengths(const std::vector<std::unique_ptr<ShiftTables>>& tab
 
 }  // namespace
 
+KeyConfidence ConfidenceOf(const KeyGuess& guess) {
+    // Leads in nats of log-likelihood: a lead of 10 is odds of 20,000 to 1.
+    constexpr double kSureLead = 10;
+    constexpr double kLikelyLead = 3;
+    const double lead = std::min(guess.margin, guess.weakest_letter_lead);
+    if (lead >= kSureLead) return KeyConfidence::High;
+    if (lead >= kLikelyLead) return KeyConfidence::Medium;
+    return KeyConfidence::Low;
+}
+
 KeyRecovery::KeyRecovery() : capitals_(new std::uint8_t[kMaxCapitals]) {}
 
 void KeyRecovery::Feed(const char* text, std::size_t n) {
@@ -328,6 +338,7 @@ KeyGuess KeyRecovery::Guess(std::size_t max_length) const {
     KeyGuess guess;
     guess.capitals_seen = seen_;
     guess.capitals_used = used_;
+    guess.min_capitals = kMinCapitals;
     const std::size_t n = used_;
     if (n < kMinCapitals) return guess;
 

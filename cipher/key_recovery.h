@@ -21,6 +21,10 @@
 
 enum class KeyLanguage { French, English };
 
+// How sure a found key is, from how far it and its least sure letter lead the
+// next best answers.
+enum class KeyConfidence { High, Medium, Low };
+
 struct KeyLengthScore {
     std::size_t length = 0;
     double score = 0;  // nats above random letters, less the price of the key letters
@@ -39,8 +43,12 @@ struct KeyGuess {
     double weakest_letter_lead = 0;  // nats between its least sure letter and that letter's next best
     double letter_divergence = 0;  // of the decoded letters from the language's, in nats
     std::uint64_t capitals_seen = 0;
+    std::size_t min_capitals = 0;  // fewest capitals the analysis needs to answer
     std::size_t capitals_used = 0;  // fewer than seen once the store is full
 };
+
+// The confidence of a found key.
+KeyConfidence ConfidenceOf(const KeyGuess& guess);
 
 class KeyRecovery {
 public:

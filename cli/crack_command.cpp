@@ -13,11 +13,6 @@ namespace quibex_cli {
 
 namespace {
 
-// How far the key, and its least sure letter, are ahead of the next best
-// answers, in nats of log-likelihood (a lead of 10 is odds of 20,000 to 1).
-constexpr double kSureLead = 10;
-constexpr double kLikelyLead = 3;
-
 void Put(std::FILE* f, const std::string& text) { WriteText(f, text); }
 
 std::string Fixed(double value, int decimals) {
@@ -31,9 +26,14 @@ const char* LanguageName(KeyLanguage language) {
 }
 
 const char* Confidence(const KeyGuess& guess) {
-    const double lead = std::min(guess.margin, guess.weakest_letter_lead);
-    if (lead >= kSureLead) return "high";
-    if (lead >= kLikelyLead) return "medium";
+    switch (ConfidenceOf(guess)) {
+        case KeyConfidence::High:
+            return "high";
+        case KeyConfidence::Medium:
+            return "medium";
+        case KeyConfidence::Low:
+            break;
+    }
     return "low";
 }
 
@@ -93,7 +93,7 @@ int RunCrack(const Invocation& invocation, const Reader& read, std::string_view 
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:
             Put(err, "quibex-cli: no key found: too few capitals (" + std::to_string(guess.capitals_seen) +
-                         ", at least " + std::to_string(KeyRecovery::kMinCapitals) + " needed)\n");
+                         ", at least " + std::to_string(guess.min_capitals) + " needed)\n");
             return kExitNoKey;
         case KeyGuess::NoLanguage:
             Put(err, std::string("quibex-cli: no key found: the text reads like no language known (French, English)\n"));
