@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,67 @@ void SaveScreenshot(const Quibex& q, const char* name) {
     EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(rect), path)) << path;
 }
 
+// A small window of this process that takes the activation while it lives, so
+// that the program's window is drawn inactive: no caret, no focus rectangle.
+class ActiveElsewhere {
+public:
+    ActiveElsewhere() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "QuibexTestActivation";
+        RegisterClassA(&wc);
+        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+        SetForegroundWindow(window_);
+    }
+    ~ActiveElsewhere() {
+        if (window_) DestroyWindow(window_);
+    }
+    ActiveElsewhere(const ActiveElsewhere&) = delete;
+    ActiveElsewhere& operator=(const ActiveElsewhere&) = delete;
+    HWND Window() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+// The window (or the part of the screen given), inactive, pixel for pixel as the
+// picture kept under tests/e2e/reference shows it: what a change meant to leave
+// the look alone must leave it so. With QUIBEX_UPDATE_REFERENCE=1 the picture is
+// written instead.
+void ExpectLooksAsKept(const Quibex& q, const std::string& name, std::optional<RECT> area = std::nullopt) {
+    ActiveElsewhere other;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return GetGUIThreadInfo(q.ThreadId(), &info) && info.hwndActive == nullptr && info.hwndFocus == nullptr;
+    })) << "the program's window stays active";
+    RedrawWindow(q.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    q.Sync();
+    RECT rect{};
+    GetWindowRect(q.Window(), &rect);
+    const e2e::Image shown = e2e::CaptureScreen(area.value_or(rect));
+    const std::string kept = e2e::WindowsPath(QUIBEX_REFERENCE_DIR) + "\\" + name;
+    if (e2e::EnvironmentOr("QUIBEX_UPDATE_REFERENCE", "") == "1") {
+        EXPECT_TRUE(e2e::SaveBmp(shown, kept)) << kept;
+        return;
+    }
+    const std::string seen = ShotPath(("seen-" + name).c_str());
+    EXPECT_TRUE(e2e::SaveBmp(shown, seen)) << seen;
+    const std::optional<e2e::Image> expected = e2e::LoadBmp(kept);
+    ASSERT_TRUE(expected) << "no picture " << kept;
+    ASSERT_EQ(shown.width, expected->width) << seen;
+    ASSERT_EQ(shown.height, expected->height) << seen;
+    std::size_t differ = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.At(x, y) != expected->At(x, y) && differ++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differ, 0u) << seen << " differs from " << kept << " in " << differ << " pixels, the first at (" << firstX
+                          << ", " << firstY << ")";
+}
+
 // True when one of the program's modules is the themed common-controls library,
 // which Windows (and Wine) load from the side-by-side store when the manifest asks for it.
 bool LoadsThemedCommonControls(HANDLE process) {
@@ -199,6 +261,7 @@ TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
     EXPECT_TRUE(LoadsThemedCommonControls(q.Process())) << "the manifest's common controls 6 are not in use";
 
     SaveScreenshot(q, "quibex-window-start.bmp");
+    ExpectLooksAsKept(q, "window-96dpi.bmp");
 }
 
 // Enter, Esc and Tab as a person presses them: Tab walks every control in the
@@ -449,6 +512,18 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuibexClosing,
                                            CloseWay::QuitButton),
                          CloseWayName);
 
+// The two buttons that show a picture only, disabled: their greyed pictures, as before.
+TEST_F(QuibexWindow, PictureButtonsLookAsKeptWhenDisabled) {
+    RECT both{};
+    for (const char* name : {"BtnQuitte", "BtnHelp"}) {
+        EnableWindow(C(name), FALSE);
+        RECT r{};
+        GetWindowRect(C(name), &r);
+        UnionRect(&both, IsRectEmpty(&both) ? &r : &both, &r);
+    }
+    ExpectLooksAsKept(q, "picture-buttons-disabled-96dpi.bmp", both);
+}
+
 // At 144 pixels per inch the window and every control are one and a half times
 // their designed size and place.
 TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
@@ -456,6 +531,7 @@ TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
     ASSERT_TRUE(q.Start(144)) << q.Error();
     ExpectLayout(q, 144);
     SaveScreenshot(q, "quibex-window-144dpi.bmp");
+    ExpectLooksAsKept(q, "window-144dpi.bmp");
 }
 
 // The executable's own records, read as Explorer reads them, without running it.
