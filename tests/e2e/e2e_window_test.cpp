@@ -9,13 +9,16 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cipher/cipher.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/crack_trials.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/e2e_tools.h"
 #include "ui/main_form_description.h"
 
 namespace {
@@ -63,8 +66,8 @@ const ShownText kStartTexts[] = {
     {"EditCode", ""},
     {"Panel1", ""},
     {"LabelPrg", "QUIBEX version 2.0.0.0"},
-    {"BtnQuitte", ""},
-    {"BtnHelp", ""},
+    {"BtnQuitte", "Quitter"},  // a name for screen readers, not drawn
+    {"BtnHelp", "Aide"},
     {"PanelNormal", ""},
     {"Label1", "Texte normal (seules les lettres majuscules seront cod\xE9" "es)"},
     {"MemoNormal", ""},
@@ -522,6 +525,113 @@ TEST_F(QuibexWindow, PictureButtonsLookAsKeptWhenDisabled) {
         UnionRect(&both, IsRectEmpty(&both) ? &r : &both, &r);
     }
     ExpectLooksAsKept(q, "picture-buttons-disabled-96dpi.bmp", both);
+}
+
+// Keys pressed on the keyboard, as the user presses them, for the foreground window.
+void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> inputs;
+    for (const auto& [vk, down] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A popup menu (#32768) of the program's thread on the screen.
+bool MenuIsUp(const Quibex& q) {
+    bool up = false;
+    EnumThreadWindows(
+        q.ThreadId(),
+        [](HWND window, LPARAM found) {
+            if (ClassName(window) == "#32768" && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&up));
+    return up;
+}
+
+// The system menu opened with Alt+Space, its last command chosen with Up
+// (from the first item round to the last) and Enter.
+::testing::AssertionResult ChooseLastSystemCommandByKeyboard(const Quibex& q) {
+    SetForegroundWindow(q.Window());
+    if (!e2e::WaitUntil([&] { return GetForegroundWindow() == q.Window(); }))
+        return ::testing::AssertionFailure() << "the window does not come to the foreground";
+    PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    if (!e2e::WaitUntil([&] { return MenuIsUp(q); })) return ::testing::AssertionFailure() << "Alt+Space shows no menu";
+    PressKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+    return ::testing::AssertionSuccess();
+}
+
+const std::string& FrenchProse() {
+    static const std::string text = [] {
+        std::string read = ReadUpperCased(e2e::WindowsPath(QUIBEX_CRACK_TEXTS) + "\\debian-faq-fr.txt");
+        std::string lines;  // the pane's own line ends
+        for (char c : read) {
+            if (c == '\r') continue;
+            if (c == '\n') lines += '\r';
+            lines += c;
+        }
+        return lines;
+    }();
+    return text;
+}
+
+// « Trouver la clé » on a coded text pasted into the lower pane: the box says the
+// key, OK, Enter decodes; on a text too short, the warning says why.
+TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
+    ASSERT_GT(FrenchProse().size(), 5000u) << "cannot read " << QUIBEX_CRACK_TEXTS;
+    std::string coded = FrenchProse();
+    CoderTexte(coded.data(), coded.size(), "SOLEIL");
+    const std::string tooShort = coded.substr(0, 40);
+    struct Case {
+        const char* name;
+        const std::string& pasted;
+        bool byKeyboard;
+        const char* title;
+        std::string text;  // the start of the box's text
+    };
+    const Case cases[] = {
+        {"key found, through Alt+Space", coded, true, "Quibex",
+         "Cl\xE9 trouv\xE9" "e : SOLEIL\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre.\n\nCliquez sur \xAB D\xE9"
+         "coder \xBB pour lire le texte."},
+        {"too short, through the menu's command", tooShort, false, "Avertissement",
+         "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quibex q;
+        ASSERT_TRUE(q.Start()) << q.Error();
+        auto C = [&](const char* name) { return q.Control(name); };
+        ASSERT_TRUE(e2e::PutClipboardText(c.pasted));
+        ASSERT_TRUE(e2e::ClickAndWait(q, "BtnCollerQuibex"));
+        ASSERT_EQ(TextOf(C("MemoQuibex")), c.pasted);
+        if (c.byKeyboard)
+            ASSERT_TRUE(ChooseLastSystemCommandByKeyboard(q));
+        else
+            PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+        const auto box = q.WaitForMessageBox();
+        ASSERT_TRUE(box) << "no message box";
+        EXPECT_EQ(box->title, c.title);
+        EXPECT_EQ(box->text.substr(0, c.text.size()), c.text);
+        if (c.byKeyboard) {
+            EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath("quibex-trouver-la-cle.bmp")));
+        }
+        ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+        if (std::string(c.title) != "Quibex") {
+            EXPECT_EQ(TextOf(C("EditCode")), "");
+            continue;
+        }
+        EXPECT_EQ(TextOf(C("EditCode")), "SOLEIL");
+        EXPECT_EQ(TextOf(C("MemoNormal")), "") << "a pane changed";
+        ASSERT_TRUE(q.WaitForFocus(C("BtnDecoder"))) << "the focus is on " << q.FocusName();
+        q.Key(C("BtnDecoder"), VK_RETURN);
+        ASSERT_TRUE(e2e::DrainWithin(q));
+        EXPECT_EQ(TextOf(C("MemoNormal")), FrenchProse());
+        EXPECT_EQ(TextOf(C("MemoQuibex")), coded);
+    }
 }
 
 // At 144 pixels per inch the window and every control are one and a half times
