@@ -540,28 +540,36 @@ void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// A popup menu (#32768) of the program's thread on the screen.
-bool MenuIsUp(const Quibex& q) {
-    bool up = false;
+// A popup menu (#32768) of the program's thread on the screen, or nullptr.
+HWND MenuShown(const Quibex& q) {
+    HWND shown = nullptr;
     EnumThreadWindows(
         q.ThreadId(),
         [](HWND window, LPARAM found) {
-            if (ClassName(window) == "#32768" && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            if (ClassName(window) == "#32768" && IsWindowVisible(window)) *reinterpret_cast<HWND*>(found) = window;
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&up));
-    return up;
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
 }
 
 // The system menu opened with Alt+Space, its last command chosen with Up
-// (from the first item round to the last) and Enter.
+// (from the first item round to the last) and Enter. A picture of the open
+// menu goes beside the other screenshots.
 ::testing::AssertionResult ChooseLastSystemCommandByKeyboard(const Quibex& q) {
     SetForegroundWindow(q.Window());
     if (!e2e::WaitUntil([&] { return GetForegroundWindow() == q.Window(); }))
         return ::testing::AssertionFailure() << "the window does not come to the foreground";
     PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
-    if (!e2e::WaitUntil([&] { return MenuIsUp(q); })) return ::testing::AssertionFailure() << "Alt+Space shows no menu";
-    PressKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+    HWND menu = nullptr;
+    if (!e2e::WaitUntil([&] { return (menu = MenuShown(q)) != nullptr; }))
+        return ::testing::AssertionFailure() << "Alt+Space shows no menu";
+    PressKeys({{VK_UP, true}, {VK_UP, false}});
+    q.Sync();
+    RECT area{};
+    GetWindowRect(menu, &area);
+    e2e::SaveBmp(e2e::CaptureScreen(area), ShotPath("quibex-system-menu.bmp"));
+    PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
     return ::testing::AssertionSuccess();
 }
 
