@@ -275,8 +275,13 @@ bool SameFileName(const std::string& a, const std::string& b) { return _stricmp(
 
 std::vector<DWORD> ExplorerChildren(DWORD parentId) {
     std::vector<DWORD> ids;
-    for (const ProcessEntry& p : Processes())
-        if (p.parentId == parentId && SameFileName(p.exe, "explorer.exe")) ids.push_back(p.id);
+    for (const ProcessEntry& p : Processes()) {
+        if (p.parentId != parentId || !SameFileName(p.exe, "explorer.exe")) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.id);
+        const std::string commandLine = process ? CommandLineOf(process) : std::string();
+        if (process) CloseHandle(process);
+        if (commandLine.find("/desktop") == std::string::npos) ids.push_back(p.id);
+    }
     return ids;
 }
 
