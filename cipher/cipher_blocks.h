@@ -27,8 +27,8 @@ inline bool IsCapital(unsigned char c) { return c >= 0x41 && c <= 0x5A; }
 // together in a window on the stack (they wrap at most once).
 //
 // The cursor runs over [0, period): the key's length, or for a key shorter than
-// a group the largest multiple of it not above 64, so that one or two
-// subtractions always bring it back in range. Callers get it back modulo the
+// a group the smallest multiple of it not below 64, so that one subtraction
+// always brings it back in range after a group. Callers get it back modulo the
 // key's length.
 class KeyLetters {
 public:
@@ -38,7 +38,7 @@ public:
             period_ = m_;
             length_ = m_;
         } else {
-            period_ = m_ >= kGroup ? m_ : m_ * (kGroup / m_);
+            period_ = m_ >= kGroup ? m_ : m_ * ((kGroup + m_ - 1) / m_);
             length_ = period_ + kGroup;
             // Doubling copies: each starts at a multiple of m, so the pattern
             // stays the key repeated.
@@ -68,17 +68,22 @@ public:
         return window;
     }
 
-    // The period is at least 33, so a block's 16 letters need one subtraction at
-    // most; any advance up to 64 needs two.
+    // The period is at least 64, so any advance up to a group's 64 letters needs
+    // one subtraction at most.
     std::size_t Next(std::size_t cursor) const { return ++cursor == period_ ? 0 : cursor; }
     std::size_t Advance16(std::size_t cursor) const { return Wrap(cursor + kBlock); }
     std::size_t Advance64(std::size_t cursor) const { return Wrap(cursor + step64_); }
-    std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(Wrap(cursor + count)); }
+    std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(cursor + count); }
 
     std::size_t Reduced(std::size_t cursor) const { return period_ == m_ ? cursor : cursor % m_; }
 
 private:
-    std::size_t Wrap(std::size_t cursor) const { return cursor >= period_ ? cursor - period_ : cursor; }
+    // A short key's period is crossed at most groups, in no pattern a predictor
+    // could learn: no branch there. A long key's is crossed seldom: a branch.
+    std::size_t Wrap(std::size_t cursor) const {
+        if (period_ >= kRepeatBelow) return __builtin_expect(cursor >= period_, 0) ? cursor - period_ : cursor;
+        return cursor - (period_ & (std::size_t{0} - static_cast<std::size_t>(cursor >= period_)));
+    }
 
     std::size_t m_;
     const char* source_;
