@@ -88,7 +88,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         };
         ShiftHalf<kEncode>(at, c0, k0, letters, letters + before(16));
         ShiftHalf<kEncode>(at + 32, c1, k1, letters + before(32), letters + before(48));
-        cursor = key.Advance(cursor, static_cast<std::size_t>(__builtin_popcountll(capitals)));
+        cursor = key.AdvanceUnpredictably(cursor, static_cast<std::size_t>(__builtin_popcountll(capitals)));
     }
     return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }

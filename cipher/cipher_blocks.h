@@ -69,21 +69,24 @@ public:
     }
 
     // The period is at least 64, so any advance up to a group's 64 letters needs
-    // one subtraction at most.
+    // one subtraction at most; Advance takes up to twice the period.
     std::size_t Next(std::size_t cursor) const { return ++cursor == period_ ? 0 : cursor; }
     std::size_t Advance16(std::size_t cursor) const { return Wrap(cursor + kBlock); }
     std::size_t Advance64(std::size_t cursor) const { return Wrap(cursor + step64_); }
-    std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(cursor + count); }
+    std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(Wrap(cursor + count)); }
+    // At most 64 letters on, for a path whose loop waits on the cursor from group
+    // to group: a short key's period is crossed at most groups, in no pattern a
+    // predictor could learn, so without a branch; a long key's seldom, so with one.
+    std::size_t AdvanceUnpredictably(std::size_t cursor, std::size_t count) const {
+        cursor += count;
+        if (period_ >= kRepeatBelow) return Wrap(cursor);
+        return cursor - (period_ & (std::size_t{0} - static_cast<std::size_t>(cursor >= period_)));
+    }
 
     std::size_t Reduced(std::size_t cursor) const { return period_ == m_ ? cursor : cursor % m_; }
 
 private:
-    // A short key's period is crossed at most groups, in no pattern a predictor
-    // could learn: no branch there. A long key's is crossed seldom: a branch.
-    std::size_t Wrap(std::size_t cursor) const {
-        if (period_ >= kRepeatBelow) return __builtin_expect(cursor >= period_, 0) ? cursor - period_ : cursor;
-        return cursor - (period_ & (std::size_t{0} - static_cast<std::size_t>(cursor >= period_)));
-    }
+    std::size_t Wrap(std::size_t cursor) const { return cursor >= period_ ? cursor - period_ : cursor; }
 
     std::size_t m_;
     const char* source_;
