@@ -50,8 +50,9 @@ run: win64 win32
 
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
-	@cmake --build $(BUILD)/bench -j $(JOBS) --target bench_cipher bench_crack
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target bench_cipher bench_cli bench_crack
 	@$(BUILD)/bench/bench/bench_cipher
+	@$(BUILD)/bench/bench/bench_cli
 	@$(BUILD)/bench/bench/bench_crack tests/crack_texts/debian-faq-fr.txt
 	@$(MAKE) --no-print-directory win64
 	@bash scripts/with-wine.sh scripts/wine-exec $(BUILD)/win64/tests/window_bench.exe

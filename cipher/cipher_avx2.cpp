@@ -1,7 +1,8 @@
 // The AVX2 path: the SSSE3 path's shuffle by rank on 32 bytes at a time. The
 // shuffle stays within each 16-byte lane, so each lane counts its own ranks and
-// reads its letters from where the lane before it stopped. A group with only a
-// few capitals (lower-case prose) is cheaper one capital at a time.
+// reads its letters after those of the capitals before it, counted from the
+// group's mask up front so that no lane waits for the one before. A group with
+// only a few capitals (lower-case prose) is cheaper one capital at a time.
 #include "cipher/cipher_blocks.h"
 
 #include <immintrin.h>
@@ -25,36 +26,34 @@ QUIBEX_AVX2 __m256i CapitalBytes32(__m256i c) {
 
 // Thirty-two bytes c shifted by the letters k where `capital` is 0xFF, the
 // other bytes as they were. Capitals stay within 0x28..0x73, so the signed
-// compares are safe; elsewhere the shift is zero and the correction masked off.
+// compares are safe; the other bytes are taken back from c at the end.
 template <bool kEncode>
 QUIBEX_AVX2 __m256i ShiftWhere(__m256i c, __m256i k, __m256i capital) {
-    const __m256i alphabet = _mm256_and_si256(capital, _mm256_set1_epi8(26));
-    const __m256i s = _mm256_and_si256(_mm256_sub_epi8(k, _mm256_set1_epi8(0x41)), capital);
+    const __m256i alphabet = _mm256_set1_epi8(26);
+    const __m256i s = _mm256_sub_epi8(k, _mm256_set1_epi8(0x41));
+    __m256i t;
     if constexpr (kEncode) {
-        const __m256i t = _mm256_add_epi8(c, s);
-        return _mm256_sub_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(t, _mm256_set1_epi8(0x5A)), alphabet));
+        t = _mm256_add_epi8(c, s);
+        t = _mm256_sub_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(t, _mm256_set1_epi8(0x5A)), alphabet));
     } else {
-        const __m256i t = _mm256_sub_epi8(c, s);
-        return _mm256_add_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x41), t), alphabet));
+        t = _mm256_sub_epi8(c, s);
+        t = _mm256_add_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x41), t), alphabet));
     }
+    return _mm256_blendv_epi8(c, t, capital);
 }
 
-// Thirty-two bytes whose capitals take the letters from letters + *used on;
-// `mask` has bit i set for a capital at byte i. Adds their count to *used.
+// Thirty-two bytes whose capitals take their letters in order: the low lane's
+// from `low` on, the high lane's from `high` on.
 template <bool kEncode>
-QUIBEX_AVX2 void ShiftHalf(char* at, __m256i c, __m256i capital, std::uint32_t mask, const char* letters,
-                           std::size_t* used) {
+QUIBEX_AVX2 void ShiftHalf(char* at, __m256i c, __m256i capital, const char* low, const char* high) {
     // Minus the running count of capitals in each lane, then the count before each byte.
     __m256i x = _mm256_add_epi8(capital, _mm256_slli_si256(capital, 1));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 2));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 4));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 8));
     const __m256i rank = _mm256_sub_epi8(capital, x);
-    const std::size_t low = static_cast<std::size_t>(__builtin_popcount(mask & 0xFFFF));
-    const __m256i window = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(letters + *used)),
-                                                   Load(letters + *used + low), 1);
+    const __m256i window = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(low)), Load(high), 1);
     Store32(at, ShiftWhere<kEncode>(c, _mm256_shuffle_epi8(window, rank), capital));
-    *used += low + static_cast<std::size_t>(__builtin_popcount(mask >> 16));
 }
 
 template <bool kEncode>
@@ -83,10 +82,13 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
             cursor = key.Advance64(cursor);
             continue;
         }
-        std::size_t used = 0;
-        ShiftHalf<kEncode>(at, c0, k0, m0, letters, &used);
-        ShiftHalf<kEncode>(at + 32, c1, k1, m1, letters, &used);
-        cursor = key.Advance(cursor, used);
+        // Where each 16-byte lane's letters start: the capitals before it.
+        const auto before = [capitals](int bits) {
+            return static_cast<std::size_t>(__builtin_popcountll(capitals & ((1ull << bits) - 1)));
+        };
+        ShiftHalf<kEncode>(at, c0, k0, letters, letters + before(16));
+        ShiftHalf<kEncode>(at + 32, c1, k1, letters + before(32), letters + before(48));
+        cursor = key.AdvanceUnpredictably(cursor, static_cast<std::size_t>(__builtin_popcountll(capitals)));
     }
     return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }

@@ -27,8 +27,8 @@ inline bool IsCapital(unsigned char c) { return c >= 0x41 && c <= 0x5A; }
 // together in a window on the stack (they wrap at most once).
 //
 // The cursor runs over [0, period): the key's length, or for a key shorter than
-// a group the largest multiple of it not above 64, so that one or two
-// subtractions always bring it back in range. Callers get it back modulo the
+// a group the smallest multiple of it not below 64, so that one subtraction
+// always brings it back in range after a group. Callers get it back modulo the
 // key's length.
 class KeyLetters {
 public:
@@ -38,7 +38,7 @@ public:
             period_ = m_;
             length_ = m_;
         } else {
-            period_ = m_ >= kGroup ? m_ : m_ * (kGroup / m_);
+            period_ = m_ >= kGroup ? m_ : m_ * ((kGroup + m_ - 1) / m_);
             length_ = period_ + kGroup;
             // Doubling copies: each starts at a multiple of m, so the pattern
             // stays the key repeated.
@@ -68,12 +68,20 @@ public:
         return window;
     }
 
-    // The period is at least 33, so a block's 16 letters need one subtraction at
-    // most; any advance up to 64 needs two.
+    // The period is at least 64, so any advance up to a group's 64 letters needs
+    // one subtraction at most; Advance takes up to twice the period.
     std::size_t Next(std::size_t cursor) const { return ++cursor == period_ ? 0 : cursor; }
     std::size_t Advance16(std::size_t cursor) const { return Wrap(cursor + kBlock); }
     std::size_t Advance64(std::size_t cursor) const { return Wrap(cursor + step64_); }
     std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(Wrap(cursor + count)); }
+    // At most 64 letters on, for a path whose loop waits on the cursor from group
+    // to group: a short key's period is crossed at most groups, in no pattern a
+    // predictor could learn, so without a branch; a long key's seldom, so with one.
+    std::size_t AdvanceUnpredictably(std::size_t cursor, std::size_t count) const {
+        cursor += count;
+        if (period_ >= kRepeatBelow) return Wrap(cursor);
+        return cursor - (period_ & (std::size_t{0} - static_cast<std::size_t>(cursor >= period_)));
+    }
 
     std::size_t Reduced(std::size_t cursor) const { return period_ == m_ ? cursor : cursor % m_; }
 

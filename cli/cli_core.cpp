@@ -166,21 +166,22 @@ std::string_view KeyRefusalMessage(KeyVerdict::Kind kind) {
 std::string_view UsageText() { return kUsage; }
 
 TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
-                           std::size_t chunk_size) {
-    if (chunk_size == 0) chunk_size = kChunkSize;
-    std::vector<char> buffer(chunk_size);
+                           std::size_t chunk_size, Reading reading) {
     const auto step = action == Action::Decode ? DecoderTexteDepuis : CoderTexteDepuis;
     std::size_t cursor = 0;
-    for (;;) {
-        const ReadResult got = read(buffer.data(), buffer.size());
-        if (got.bytes > 0) {
-            cursor = step(buffer.data(), got.bytes, key, cursor);
-            if (const int error = write(buffer.data(), got.bytes); error != 0)
-                return {TransformOutcome::WriteFailed, error};
-        }
-        if (got.error != 0) return {TransformOutcome::ReadFailed, got.error};
-        if (got.bytes == 0) return {TransformOutcome::Done, 0};
+    const ChunkOutcome outcome = ForEachChunk(
+        read,
+        [&](char* data, std::size_t n) {
+            cursor = step(data, n, key, cursor);
+            return write(data, n);
+        },
+        chunk_size, reading);
+    switch (outcome.kind) {
+        case ChunkOutcome::ReadFailed: return {TransformOutcome::ReadFailed, outcome.error};
+        case ChunkOutcome::UseFailed: return {TransformOutcome::WriteFailed, outcome.error};
+        case ChunkOutcome::Done: break;
     }
+    return {TransformOutcome::Done, 0};
 }
 
 int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err,
@@ -229,13 +230,14 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
 
     const Reader reader = SystemReader(source);
     const Writer writer = SystemWriter(out);
+    const Reading reading = ReadingFor(source, chunk_size);
 
     if (invocation.action == Action::Crack) {
-        const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size);
+        const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size, reading);
         if (!from_stdin) std::fclose(source);
         return status;
     }
-    const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size);
+    const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size, reading);
     if (!from_stdin) std::fclose(source);
 
     switch (outcome.kind) {

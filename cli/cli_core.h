@@ -26,7 +26,7 @@ inline constexpr int kExitIo = 3;
 
 // Bytes read, transformed and written per step: memory use does not grow
 // with the input.
-inline constexpr std::size_t kChunkSize = 256 * 1024;
+inline constexpr std::size_t kChunkSize = 64 * 1024;
 
 enum class Action { Encode, Decode, Crack, Help, Version };
 
@@ -67,6 +67,11 @@ struct ReadResult {
 using Reader = std::function<ReadResult(char* buffer, std::size_t capacity)>;
 using Writer = std::function<int(const char* data, std::size_t n)>;
 
+// How the input is read: on the calling thread between the uses of the chunks,
+// or ahead of them on a second thread (see stream_io.h), so that reading
+// overlaps with coding and writing.
+enum class Reading { InTurn, Ahead };
+
 struct TransformOutcome {
     enum Kind { Done, ReadFailed, WriteFailed };
     Kind kind = Done;
@@ -78,7 +83,7 @@ struct TransformOutcome {
 // chunk_size bytes at a time, the key cursor carried from chunk to chunk.
 // Stops at the first failure; what was read before it has been written.
 TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
-                           std::size_t chunk_size = kChunkSize);
+                           std::size_t chunk_size = kChunkSize, Reading reading = Reading::InTurn);
 
 // Runs one command line (the arguments after the program name) against the
 // given streams and returns the exit status. `out` is flushed and checked,

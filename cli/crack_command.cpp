@@ -8,6 +8,7 @@
 
 #include "cipher/key_recovery.h"
 #include "cli/console_output.h"
+#include "cli/stream_io.h"
 
 namespace quibex_cli {
 
@@ -73,18 +74,18 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
 }
 
 int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
-             std::FILE* err, std::size_t chunk_size) {
-    if (chunk_size == 0) chunk_size = kChunkSize;
-    std::vector<char> buffer(chunk_size);
+             std::FILE* err, std::size_t chunk_size, Reading reading) {
     KeyRecovery recovery;
-    for (;;) {
-        const ReadResult got = read(buffer.data(), buffer.size());
-        recovery.Feed(buffer.data(), got.bytes);
-        if (got.error != 0) {
-            ReportError(err, input_name, got.error);
-            return kExitIo;
-        }
-        if (got.bytes == 0) break;
+    const ChunkOutcome outcome = ForEachChunk(
+        read,
+        [&](char* data, std::size_t n) {
+            recovery.Feed(data, n);
+            return 0;
+        },
+        chunk_size, reading);
+    if (outcome.kind == ChunkOutcome::ReadFailed) {
+        ReportError(err, input_name, outcome.error);
+        return kExitIo;
     }
 
     const KeyGuess guess =

@@ -22,6 +22,6 @@ bool ParseMaxLength(std::string_view text, std::size_t* length);
 // key and a newline on `out` (flushed), or says on `err` why there is none.
 // With invocation.verbose, also tells on `err` how it decided.
 int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
-             std::FILE* err, std::size_t chunk_size);
+             std::FILE* err, std::size_t chunk_size, Reading reading = Reading::InTurn);
 
 }  // namespace quibex_cli

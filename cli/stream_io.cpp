@@ -1,6 +1,14 @@
 #include "cli/stream_io.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,13 +27,134 @@ long SystemRead(int fd, char* buffer, std::size_t capacity) {
 }
 long SystemWrite(int fd, const char* data, std::size_t n) { return _write(fd, data, static_cast<unsigned>(n)); }
 int Descriptor(std::FILE* file) { return _fileno(file); }
+bool RegularFileLongerThan(int fd, std::size_t size) {
+    struct _stat64 info;
+    return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG &&
+           static_cast<unsigned long long>(info.st_size) > size;
+}
 #else
 long SystemRead(int fd, char* buffer, std::size_t capacity) { return static_cast<long>(read(fd, buffer, capacity)); }
 long SystemWrite(int fd, const char* data, std::size_t n) { return static_cast<long>(write(fd, data, n)); }
 int Descriptor(std::FILE* file) { return fileno(file); }
+bool RegularFileLongerThan(int fd, std::size_t size) {
+    struct stat info;
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > size;
+}
 #endif
 
+bool IsLast(const ReadResult& got) { return got.error != 0 || got.bytes == 0; }
+
+ChunkOutcome InTurn(const Reader& read, const ChunkUser& use, std::vector<char>& buffer) {
+    for (;;) {
+        const ReadResult got = read(buffer.data(), buffer.size());
+        if (got.bytes > 0)
+            if (const int error = use(buffer.data(), got.bytes); error != 0) return {ChunkOutcome::UseFailed, error};
+        if (got.error != 0) return {ChunkOutcome::ReadFailed, got.error};
+        if (got.bytes == 0) return {ChunkOutcome::Done, 0};
+    }
+}
+
+// The chunks in flight between the reading thread and the using one: three
+// buffers taken in turn. The reader fills buffer `read % 3` once the user has
+// handed it back, the user takes buffer `used % 3` once the reader has filled
+// it; each chunk's result travels with it, so an error comes after the bytes
+// read before it.
+class ChunkRing {
+public:
+    static constexpr std::size_t kBuffers = 3;
+
+    explicit ChunkRing(std::size_t chunk_size) {
+        for (Slot& slot : slots_) slot.data.resize(chunk_size);
+    }
+
+    // The reading thread: fills buffers until the last chunk or a stop.
+    void ReadAll(const Reader& read) {
+        for (std::size_t n = 0;; ++n) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || n - used_ < kBuffers; });
+                if (stop_) return;
+            }
+            Slot& slot = slots_[n % kBuffers];
+            slot.got = read(slot.data.data(), slot.data.size());
+            {
+                const std::lock_guard lock(mutex_);
+                read_ = n + 1;
+            }
+            changed_.notify_all();
+            if (IsLast(slot.got)) return;
+        }
+    }
+
+    // The using thread: each chunk in order, until the last one or a failure of use.
+    ChunkOutcome UseAll(const ChunkUser& use) {
+        for (std::size_t n = 0;; ++n) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return read_ > n; });
+            }
+            Slot& slot = slots_[n % kBuffers];
+            if (slot.got.bytes > 0)
+                if (const int error = use(slot.data.data(), slot.got.bytes); error != 0)
+                    return {ChunkOutcome::UseFailed, error};
+            if (slot.got.error != 0) return {ChunkOutcome::ReadFailed, slot.got.error};
+            if (slot.got.bytes == 0) return {ChunkOutcome::Done, 0};
+            {
+                const std::lock_guard lock(mutex_);
+                used_ = n + 1;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // No read starts after this; the one running, if any, ends on its own.
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    std::vector<char>& First() { return slots_[0].data; }
+
+private:
+    struct Slot {
+        std::vector<char> data;
+        ReadResult got;
+    };
+    Slot slots_[kBuffers];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t read_ = 0;  // chunks the reader has filled
+    std::size_t used_ = 0;  // chunks the user has handed back
+    bool stop_ = false;
+};
+
 }  // namespace
+
+Reading ReadingFor(std::FILE* file, std::size_t chunk_size) {
+    return RegularFileLongerThan(Descriptor(file), chunk_size) ? Reading::Ahead : Reading::InTurn;
+}
+
+ChunkOutcome ForEachChunk(const Reader& read, const ChunkUser& use, std::size_t chunk_size, Reading reading) {
+    if (chunk_size == 0) chunk_size = kChunkSize;
+    if (reading == Reading::InTurn) {
+        std::vector<char> buffer(chunk_size);
+        return InTurn(read, use, buffer);
+    }
+    ChunkRing ring(chunk_size);
+    std::thread reader;
+    try {
+        reader = std::thread([&] { ring.ReadAll(read); });
+    } catch (const std::system_error&) {
+        return InTurn(read, use, ring.First());  // no second thread to be had: read in turn
+    }
+    const ChunkOutcome outcome = ring.UseAll(use);
+    ring.Stop();
+    reader.join();
+    return outcome;
+}
 
 Reader SystemReader(std::FILE* file) {
     const int fd = Descriptor(file);

@@ -1,9 +1,12 @@
 // Reading and writing the command's streams with the system calls themselves
 // (read and write, or the C runtime's _read and _write on Windows): one call a
-// chunk instead of a copy through the stream's small buffer.
+// chunk instead of a copy through the stream's small buffer. The chunks go
+// through ForEachChunk, which can read them ahead on a second thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 
 #include "cli/cli_core.h"
 
@@ -18,5 +21,29 @@ Reader SystemReader(std::FILE* file);
 // interrupted call, until all is written or a call fails (EPIPE for a closed
 // pipe, when SIGPIPE is ignored).
 Writer SystemWriter(std::FILE* file);
+
+// Reading::Ahead for a regular file longer than one chunk: a read from it
+// always ends soon, so a read still running when the output fails cannot hold
+// the program up. Pipes, terminals and devices may wait for ever, and a short
+// file gains nothing from a second thread: those are read in turn.
+Reading ReadingFor(std::FILE* file, std::size_t chunk_size);
+
+// Takes one chunk, changing it in place if it likes; returns 0 or an errno value.
+using ChunkUser = std::function<int(char* data, std::size_t n)>;
+
+struct ChunkOutcome {
+    enum Kind { Done, ReadFailed, UseFailed };
+    Kind kind = Done;
+    int error = 0;  // errno value when not Done
+};
+
+// Reads everything from `read`, chunk_size bytes at most a call, and hands each
+// chunk to `use` in order on the calling thread, until the end of input, a read
+// error (after the bytes that came with it are used) or the first failure of
+// `use`, which ends the reads. With Reading::Ahead the reads run on a second
+// thread, at most two chunks ahead, in three buffers (so never more than three
+// reads past the last chunk used); a read still running when `use` fails is
+// waited for.
+ChunkOutcome ForEachChunk(const Reader& read, const ChunkUser& use, std::size_t chunk_size, Reading reading);
 
 }  // namespace quibex_cli

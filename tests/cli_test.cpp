@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cipher/cipher.h"
@@ -31,9 +35,6 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <thread>
 #endif
 
 namespace {
@@ -517,8 +518,12 @@ TEST(CliTransform, ChunkedEqualsWholeBuffer) {
             // The reader also hands back fewer bytes than asked, in a
             // pattern unrelated to the chunk size or the key length.
             for (bool short_reads : {false, true}) {
+            // Read ahead on a second thread, thousands of uneven chunks must
+            // still come out in order, each coded from the right key letter.
+            for (quibex_cli::Reading reading : {quibex_cli::Reading::InTurn, quibex_cli::Reading::Ahead}) {
                 SCOPED_TRACE("chunk " + std::to_string(chunk) + (short_reads ? " short reads" : "") +
-                             (action == Action::Encode ? " encode" : " decode"));
+                             (action == Action::Encode ? " encode" : " decode") +
+                             (reading == quibex_cli::Reading::Ahead ? " read ahead" : ""));
                 std::size_t offset = 0, calls = 0, largest_read = 0, largest_write = 0;
                 std::string out;
                 const quibex_cli::Reader reader = [&](char* buffer, std::size_t capacity) {
@@ -534,11 +539,12 @@ TEST(CliTransform, ChunkedEqualsWholeBuffer) {
                     out.append(data, n);
                     return 0;
                 };
-                const auto outcome = quibex_cli::Transform(action, key, reader, writer, chunk);
+                const auto outcome = quibex_cli::Transform(action, key, reader, writer, chunk, reading);
                 EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::Done);
                 EXPECT_TRUE(out == whole);
                 EXPECT_LE(largest_read, chunk);
                 EXPECT_LE(largest_write, chunk);
+            }
             }
         }
     }
@@ -583,6 +589,112 @@ TEST(CliTransform, StopsAtFirstFailure) {
         EXPECT_EQ(outcome.error, ENOSPC);
         EXPECT_EQ(reads, 1);
     }
+}
+
+// Waits, for ten seconds at most, until `done` holds; false if it never did.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Read ahead, the output fails while the next read is still running: that read
+// is waited for, nothing more is written, no read is repeated past the three
+// buffers, and the write's error is the one reported.
+TEST(CliTransform, ReadAheadStopsAtAWriteFailureDuringARead) {
+    std::atomic<bool> write_failed{false};
+    std::atomic<int> reads{0};
+    int writes = 0;
+    bool pending_read_saw_failure = false;
+    const auto outcome = quibex_cli::Transform(
+        Action::Encode, "B",
+        [&](char* buffer, std::size_t capacity) -> quibex_cli::ReadResult {
+            if (++reads == 2) pending_read_saw_failure = WaitFor([&] { return write_failed.load(); });
+            std::memset(buffer, 'A', capacity);
+            return {capacity, 0};
+        },
+        [&](const char*, std::size_t) {
+            ++writes;
+            WaitFor([&] { return reads.load() == 2; });  // the next read is under way
+            write_failed = true;
+            return ENOSPC;
+        },
+        16, quibex_cli::Reading::Ahead);
+    EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::WriteFailed);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(pending_read_saw_failure) << "the second read never saw the write fail";
+    EXPECT_LE(reads.load(), 3);
+}
+
+// Read ahead, the input fails while a write is still running: the bytes read
+// before the failure, those that came with it included, are all written in
+// order before the read error is reported, and nothing is read after it.
+TEST(CliTransform, ReadAheadReportsAReadFailureAfterAPendingWrite) {
+    std::atomic<int> reads{0};
+    bool pending_write_saw_failure = false;
+    std::string out;
+    const auto outcome = quibex_cli::Transform(
+        Action::Encode, "B",
+        [&](char* buffer, std::size_t) -> quibex_cli::ReadResult {
+            switch (++reads) {
+                case 1: return {static_cast<std::size_t>(std::strlen(std::strcpy(buffer, "ABC"))), 0};
+                case 2: return {static_cast<std::size_t>(std::strlen(std::strcpy(buffer, "XYZ"))), 0};
+                case 3: return {static_cast<std::size_t>(std::strlen(std::strcpy(buffer, "DE"))), EIO};
+            }
+            ADD_FAILURE() << "read again after an error";
+            return {0, 0};
+        },
+        [&](const char* data, std::size_t n) {
+            if (out.empty()) pending_write_saw_failure = WaitFor([&] { return reads.load() == 3; });
+            out.append(data, n);
+            return 0;
+        },
+        16, quibex_cli::Reading::Ahead);
+    EXPECT_EQ(outcome.kind, quibex_cli::TransformOutcome::ReadFailed);
+    EXPECT_EQ(outcome.error, EIO);
+    EXPECT_TRUE(pending_write_saw_failure) << "the failing read did not come while the first write ran";
+    EXPECT_EQ(out, "BCDYZAEF");
+    EXPECT_EQ(reads.load(), 3);
+}
+
+// Only a regular file longer than one chunk is read ahead: a read from a pipe,
+// a terminal or a device may never end, and would hold the program up after
+// its output failed.
+TEST(CliTransform, ReadsAheadOnlyFromLongRegularFiles) {
+    TempDir dir;
+    WriteWhole(dir / "short", std::string(100, 'A'));
+    WriteWhole(dir / "long", std::string(101, 'A'));
+    const struct {
+        const char* name;
+        std::string path;
+        quibex_cli::Reading reading;
+    } cases[] = {
+        {"file longer than a chunk", (dir / "long").string(), quibex_cli::Reading::Ahead},
+        {"file of one chunk", (dir / "short").string(), quibex_cli::Reading::InTurn},
+#ifndef _WIN32
+        {"directory", dir.path().string(), quibex_cli::Reading::InTurn},
+        {"device", "/dev/zero", quibex_cli::Reading::InTurn},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = std::fopen(c.path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(quibex_cli::ReadingFor(f, 100), c.reading);
+        std::fclose(f);
+    }
+#ifndef _WIN32
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::FILE* in = fdopen(fds[0], "rb");
+    EXPECT_EQ(quibex_cli::ReadingFor(in, 100), quibex_cli::Reading::InTurn) << "pipe";
+    std::fclose(in);
+    close(fds[1]);
+#endif
 }
 
 // ---------------------------------------------------------------- system calls
@@ -867,6 +979,41 @@ TEST(CliBinary, ClosedPipeFailsInsteadOfDying) {
     close(fds[1]);
     EXPECT_EQ(run.status, 3) << "128+13 means SIGPIPE was not ignored";
     EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(EPIPE) + "\n");
+}
+
+// The output is a closed pipe while the input, a pipe too, stays open with
+// nothing more to give: the program reports the write error at once instead of
+// waiting on a read. Should it wait, the input is closed after ten seconds so
+// that the test ends and says so.
+TEST(CliBinary, ClosedOutputEndsTheRunWhileTheInputPipeIdles) {
+    int in_fds[2], out_fds[2];
+    ASSERT_EQ(pipe(in_fds), 0);
+    ASSERT_EQ(pipe(out_fds), 0);
+    fcntl(in_fds[1], F_SETFD, FD_CLOEXEC);
+    close(out_fds[0]);
+    ASSERT_EQ(write(in_fds[1], "ATTACK AT DAWN", 14), 14);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread closer([&] {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
+        close(in_fds[1]);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult run = RunBinary({"encode", "--key", "K"}, in_fds[0], out_fds[1]);
+    const auto took = std::chrono::steady_clock::now() - start;
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_all();
+    closer.join();
+    close(in_fds[0]);
+    close(out_fds[1]);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, std::string("quibex-cli: standard output: ") + std::strerror(EPIPE) + "\n");
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the program waited on its input after the output failed";
 }
 
 // What a shell user types: the cracked key decodes the file back.
