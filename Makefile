@@ -1,5 +1,5 @@
 # Quibex: the two commands a new user needs are `make run` and `make test`.
-.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak fuzz clean
+.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak fuzz test-matrix clean
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
@@ -66,6 +66,11 @@ soak: win64
 fuzz: deps
 	@$(NATIVE_CONFIGURE)
 	@python3 scripts/fuzz.py $(BUILD)/native $(FUZZ_MINUTES) $(JOBS)
+
+# The window and clipboard tests under each Windows version at each DPI, one
+# prefix per version; MATRIX=win7-120,win10-192 runs only the cases named.
+test-matrix: win64 win32
+	@python3 scripts/test_matrix.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
