@@ -10,6 +10,7 @@ usage: test_matrix.py BUILD_DIR     MATRIX=win7-120,win10-192 runs only those ca
 """
 import fnmatch
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -74,6 +75,15 @@ def read_gaps():
     return gaps
 
 
+def first_line(message):
+    """GoogleTest's failure message in one line: what failed, and in which file and line."""
+    lines = [line.strip() for line in message.splitlines() if line.strip()]
+    where = lines.pop(0) if lines and re.fullmatch(r"\S+:\d+", lines[0]) else ""
+    what = lines[0] if lines else "failed"
+    file_and_line = re.split(r"[\\/]", where)[-1]
+    return f"{what} ({file_and_line})" if where else what
+
+
 def read_results(case, folder, gaps):
     for program in ("e2e_window_test", "e2e_clipboard_test"):
         report = folder / f"{program}.xml"
@@ -93,8 +103,7 @@ def read_results(case, folder, gaps):
             if gap:
                 case.wine.append((name, gap))
             else:
-                message = (failure.get("message") or "").strip().splitlines()
-                case.failed.append((name, message[0] if message else "failed"))
+                case.failed.append((name, first_line(failure.get("message") or "")))
 
 
 def run_case(case, build, exe, loader, gaps):
