@@ -29,7 +29,7 @@ class Run:
     executable: str
     path: str  # "" for a target without paths
     seeds: list
-    folder: Path
+    home: Path  # where every run keeps its folder
     process: subprocess.Popen = None
     started: float = 0.0
     minutes: float = 0.0
@@ -39,6 +39,10 @@ class Run:
     @property
     def name(self):
         return f"{self.target}-{self.path}" if self.path else self.target
+
+    @property
+    def folder(self):
+        return self.home / self.name
 
     @property
     def corpus(self):
@@ -149,7 +153,7 @@ def main():
     subprocess.run(["cmake", "--build", str(build), "-j", str(jobs), "--target", *[t[0] for t in targets]],
                    check=True, stdout=subprocess.DEVNULL)
     home = build.parent / "fuzz"
-    pending = [Run(name, executable, path, seeds, home / (f"{name}-{path}" if path else name))
+    pending = [Run(name, executable, path, seeds, home)
                for name, executable, paths, seeds in targets for path in (paths or [""])]
     runs, running = list(pending), []
     print(f"fuzz: {len(runs)} runs of {minutes:g} min, {jobs} at a time; corpus and logs in {home}", flush=True)
