@@ -1,10 +1,13 @@
 # Quibex: the two commands a new user needs are `make run` and `make test`.
-.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak clean
+.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak fuzz test-matrix clean
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
 BUILD := $(ROOT)/build
 PICTURE_TOOL := $(BUILD)/native/tools/quibex-picture
+FUZZ_MINUTES ?= 30
+NATIVE_CONFIGURE := cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUIBEX_SANITIZE=ON -DQUIBEX_FUZZ=ON > /dev/null
 
 all: native win64 win32
 
@@ -12,8 +15,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 native: deps
-	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQUIBEX_SANITIZE=ON -DQUIBEX_FUZZ=ON > /dev/null
+	@$(NATIVE_CONFIGURE)
 	@cmake --build $(BUILD)/native -j $(JOBS)
 
 win64: native
@@ -59,6 +61,17 @@ bench: deps
 
 soak: win64
 	@bash scripts/with-wine.sh scripts/wine-exec $(BUILD)/win64/tests/soak.exe
+
+# Every fuzz target for FUZZ_MINUTES on each of its paths, JOBS runs at a time,
+# going on from the corpus in build/fuzz/; ends with a table, exit 1 on a finding.
+fuzz: deps
+	@$(NATIVE_CONFIGURE)
+	@python3 scripts/fuzz.py $(BUILD)/native $(FUZZ_MINUTES) $(JOBS)
+
+# The window and clipboard tests under each Windows version at each DPI, one
+# prefix per version; MATRIX=win7-120,win10-192 runs only the cases named.
+test-matrix: win64 win32
+	@python3 scripts/test_matrix.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -6,6 +6,10 @@
 // would stay inside the same page. At exit it prints how many inputs each path
 // checked, and which paths this processor lacks.
 //
+// QUIBEX_FUZZ_PATH=<name> (sse2, ssse3...) checks that one path only, so that a
+// long run gives each path all its inputs and its own coverage; a path this
+// processor lacks ends the run at once with exit code 69.
+//
 // Input layout: [key length: 2 bytes][cursor: 1][flags: 1][split: 2][key: length][text: rest]
 // Flag bit 1 counts the cursor back from the key's end, so that the letters
 // wrap to the key's start within the first blocks.
@@ -48,15 +52,17 @@ bool Same(const char* a, const char* b, std::size_t n) { return n == 0 || std::m
 
 constexpr std::size_t kPathCount = std::size(kCipherPaths);
 std::size_t checkedInputs[kPathCount];
+bool checkedPaths[kPathCount];  // the paths this run checks
+constexpr int kPathLacking = 69;  // EX_UNAVAILABLE; libFuzzer takes 77 for a crash, 70 for a timeout
 
 void ReportPaths() {
     std::string ran, lacking;
     for (std::size_t i = 0; i < kPathCount; ++i) {
         const std::string name = CipherPathName(kCipherPaths[i]);
-        if (CipherPathAvailable(kCipherPaths[i]))
-            ran += " " + name + " " + std::to_string(checkedInputs[i]);
-        else
+        if (!CipherPathAvailable(kCipherPaths[i]))
             lacking += " " + name;
+        else if (checkedPaths[i])
+            ran += " " + name + " " + std::to_string(checkedInputs[i]);
     }
     std::printf("fuzz_cipher: inputs checked per path:%s; not on this processor:%s\n", ran.c_str(),
                 lacking.empty() ? " none" : lacking.c_str());
@@ -65,9 +71,30 @@ void ReportPaths() {
 // All the checks, on the path now forced.
 void CheckPath(const char* plain, std::size_t n, std::string_view key, std::size_t start, std::size_t splitSeed);
 
+// Every available path, or the one QUIBEX_FUZZ_PATH names.
+void ChoosePaths() {
+    const char* variable = std::getenv("QUIBEX_FUZZ_PATH");
+    const std::string_view only = variable ? variable : "";
+    bool known = only.empty();
+    for (std::size_t i = 0; i < kPathCount; ++i) {
+        const bool wanted = only.empty() || only == CipherPathName(kCipherPaths[i]);
+        known = known || wanted;
+        checkedPaths[i] = wanted && CipherPathAvailable(kCipherPaths[i]);
+        if (wanted && !only.empty() && !checkedPaths[i]) {
+            std::printf("fuzz_cipher: path %s not on this processor\n", variable);
+            std::exit(kPathLacking);
+        }
+    }
+    if (!known) {
+        std::fprintf(stderr, "fuzz_cipher: QUIBEX_FUZZ_PATH=%s names no path\n", variable);
+        std::exit(2);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ChoosePaths();
     std::atexit(ReportPaths);
     return 0;
 }
@@ -105,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (std::size_t i = 0; i < kPathCount; ++i) {
-        if (!ForceCipherPath(kCipherPaths[i])) continue;
+        if (!checkedPaths[i] || !ForceCipherPath(kCipherPaths[i])) continue;
         CheckPath(plain.get(), n, key, start, splitSeed);
         ++checkedInputs[i];
     }

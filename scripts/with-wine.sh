@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside one Wine session: a test prefix, its own Xvfb display
 # (unless asked to use the caller's) and one persistent wineserver, all stopped
-# again when the command ends.   usage: with-wine.sh [--own-display] CMD [ARG...]
+# again when the command ends. QUIBEX_WINEPREFIX names another prefix,
+# QUIBEX_SCREEN another size of the display (WIDTHxHEIGHTxDEPTH).
+#   usage: with-wine.sh [--own-display] CMD [ARG...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -31,7 +33,7 @@ trap cleanup EXIT
 if [ $own_display -eq 0 ] || [ -z "${DISPLAY:-}" ]; then
   n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${QUIBEX_SCREEN:-1600x1200x24}" -nolisten tcp </dev/null >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done

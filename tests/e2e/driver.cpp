@@ -92,6 +92,11 @@ std::string EnvironmentOr(const char* name, std::string_view fallback) {
 
 std::string QuibexExe() { return WindowsPath(EnvironmentOr("QUIBEX_EXE", QUIBEX_EXE)); }
 
+int SessionDpi() {
+    const int dpi = std::atoi(EnvironmentOr("QUIBEX_DPI", "96").c_str());
+    return dpi > 0 ? dpi : 96;
+}
+
 std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);

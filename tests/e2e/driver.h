@@ -28,6 +28,9 @@ std::string EnvironmentOr(const char* name, std::string_view fallback);
 // The Quibex.exe under test, as a Windows path: $QUIBEX_EXE (the 32-bit
 // deliverable, an unpacked release...), else the one built beside this program.
 std::string QuibexExe();
+// The system DPI the program is started with unless a test names one:
+// $QUIBEX_DPI (the version and DPI matrix runs every test at each DPI), else 96.
+int SessionDpi();
 
 std::string ClassName(HWND window);
 // A window's text through WM_GETTEXT, which also reads another process's edit controls.
@@ -97,7 +100,7 @@ public:
     // Makes this process DPI-aware: every rectangle is in the screen's pixels.
     // The working directory is a fresh temporary one, or workDir when given
     // (left in place, as Explorer starts a program in its own folder).
-    bool Start(int dpi = 96, const std::string& workDir = {});
+    bool Start(int dpi = SessionDpi(), const std::string& workDir = {});
     const std::string& Error() const { return error_; }
 
     HWND Window() const { return window_; }

@@ -233,7 +233,7 @@ protected:
 };
 
 TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
-    ExpectLayout(q, 96);
+    ExpectLayout(q, q.Dpi());
 
     RECT frame{};
     GetWindowRect(q.Window(), &frame);
