@@ -31,12 +31,20 @@ cleanup() {
 trap cleanup EXIT
 
 if [ $own_display -eq 0 ] || [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${QUIBEX_SCREEN:-1600x1200x24}" -nolisten tcp </dev/null >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it once it accepts
+  # clients: two sessions starting at once never end up on one display.
+  display_file=$(mktemp)
+  Xvfb -displayfd 8 -screen 0 "${QUIBEX_SCREEN:-1600x1200x24}" -nolisten tcp 8>"$display_file" </dev/null >/dev/null 2>&1 &
   xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  n=$(tr -dc '0-9' <"$display_file")
+  rm -f "$display_file"
+  if [ -z "$n" ]; then echo "with-wine: Xvfb did not start" >&2; exit 1; fi
   export DISPLAY=":$n"
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
 fi
 
 # A prefix made before Wine's 32-bit side was installed has an empty syswow64,

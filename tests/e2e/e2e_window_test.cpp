@@ -264,7 +264,7 @@ TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
     EXPECT_TRUE(LoadsThemedCommonControls(q.Process())) << "the manifest's common controls 6 are not in use";
 
     SaveScreenshot(q, "quibex-window-start.bmp");
-    ExpectLooksAsKept(q, "window-96dpi.bmp");
+    if (q.Dpi() == 96) ExpectLooksAsKept(q, "window-96dpi.bmp");
 }
 
 // Enter, Esc and Tab as a person presses them: Tab walks every control in the
@@ -517,6 +517,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuibexClosing,
 
 // The two buttons that show a picture only, disabled: their greyed pictures, as before.
 TEST_F(QuibexWindow, PictureButtonsLookAsKeptWhenDisabled) {
+    if (q.Dpi() != 96) GTEST_SKIP() << "kept at 96 DPI only";
     RECT both{};
     for (const char* name : {"BtnQuitte", "BtnHelp"}) {
         EnableWindow(C(name), FALSE);
