@@ -170,10 +170,24 @@ private:
     HWND window_ = nullptr;
 };
 
+// Pixels that differ between two pictures of one size, and the first of them.
+struct Difference {
+    std::size_t pixels = 0;
+    int firstX = -1, firstY = -1;
+};
+Difference Compare(const e2e::Image& a, const e2e::Image& b) {
+    Difference d;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y) && d.pixels++ == 0) d.firstX = x, d.firstY = y;
+    return d;
+}
+
 // The window (or the part of the screen given), inactive, pixel for pixel as the
 // picture kept under tests/e2e/reference shows it: what a change meant to leave
-// the look alone must leave it so. With QUIBEX_UPDATE_REFERENCE=1 the picture is
-// written instead.
+// the look alone must leave it so. The program paints in its own time, so the
+// screen is read again until it matches or the wait ends. With
+// QUIBEX_UPDATE_REFERENCE=1 the picture, once the screen is still, is written instead.
 void ExpectLooksAsKept(const Quibex& q, const std::string& name, std::optional<RECT> area = std::nullopt) {
     ActiveElsewhere other;
     GUITHREADINFO info{};
@@ -182,28 +196,42 @@ void ExpectLooksAsKept(const Quibex& q, const std::string& name, std::optional<R
         return GetGUIThreadInfo(q.ThreadId(), &info) && info.hwndActive == nullptr && info.hwndFocus == nullptr;
     })) << "the program's window stays active";
     RedrawWindow(q.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    q.Sync();
     RECT rect{};
     GetWindowRect(q.Window(), &rect);
-    const e2e::Image shown = e2e::CaptureScreen(area.value_or(rect));
+    auto capture = [&] {
+        q.Sync();
+        return e2e::CaptureScreen(area.value_or(rect));
+    };
     const std::string kept = e2e::WindowsPath(QUIBEX_REFERENCE_DIR) + "\\" + name;
     if (e2e::EnvironmentOr("QUIBEX_UPDATE_REFERENCE", "") == "1") {
-        EXPECT_TRUE(e2e::SaveBmp(shown, kept)) << kept;
+        e2e::Image still = capture();
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            Sleep(200);
+            e2e::Image again = capture();
+            const bool same = Compare(still, again).pixels == 0;
+            still = std::move(again);
+            return same;
+        })) << "the window does not keep still";
+        EXPECT_TRUE(e2e::SaveBmp(still, kept)) << kept;
         return;
     }
-    const std::string seen = ShotPath(("seen-" + name).c_str());
-    EXPECT_TRUE(e2e::SaveBmp(shown, seen)) << seen;
     const std::optional<e2e::Image> expected = e2e::LoadBmp(kept);
     ASSERT_TRUE(expected) << "no picture " << kept;
+    e2e::Image shown;
+    Difference difference;
+    e2e::WaitUntil([&] {
+        shown = capture();
+        if (shown.width != expected->width || shown.height != expected->height) return false;
+        difference = Compare(shown, *expected);
+        return difference.pixels == 0;
+    });
+    const std::string seen = ShotPath(("seen-" + name).c_str());
+    EXPECT_TRUE(e2e::SaveBmp(shown, seen)) << seen;
     ASSERT_EQ(shown.width, expected->width) << seen;
     ASSERT_EQ(shown.height, expected->height) << seen;
-    std::size_t differ = 0;
-    int firstX = -1, firstY = -1;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            if (shown.At(x, y) != expected->At(x, y) && differ++ == 0) firstX = x, firstY = y;
-    EXPECT_EQ(differ, 0u) << seen << " differs from " << kept << " in " << differ << " pixels, the first at (" << firstX
-                          << ", " << firstY << ")";
+    EXPECT_EQ(difference.pixels, 0u) << seen << " differs from " << kept << " in " << difference.pixels
+                                     << " pixels, the first at (" << difference.firstX << ", " << difference.firstY
+                                     << ")";
 }
 
 // True when one of the program's modules is the themed common-controls library,
