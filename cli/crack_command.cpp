@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "cli/console_output.h"
 
 namespace quibex_cli {

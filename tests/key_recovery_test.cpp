@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "tests/crack_trials.h"
 
 namespace {

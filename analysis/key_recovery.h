@@ -34,6 +34,7 @@ struct KeyGuess {
     enum Kind { Found, TooFewCapitals, NoLanguage };
     Kind kind = TooFewCapitals;
     std::string key;  // shortest period of the key, when Found
+    bool is_word = false;  // the key is a word of a known word list
     KeyLanguage language = KeyLanguage::French;
     // The best lengths of the chosen language, best first.
     std::array<KeyLengthScore, 5> best_lengths{};
