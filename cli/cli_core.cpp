@@ -33,13 +33,14 @@ constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le c
 constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des lettres";
 
 constexpr std::string_view kUsage =
-    "usage: quibex-cli encode --key KEY [FILE]\n"
-    "       quibex-cli decode --key KEY [FILE]\n"
+    "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
+    "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli crack [--max-length N] [--verbose] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
-    "output. The key is upper-cased and may hold letters only.\n"
+    "output. The key is upper-cased and may hold letters only; --key-file takes\n"
+    "it from the first line of KEYFILE, so that it stays off the command line.\n"
     "crack finds the key of a coded French or English text from the text alone\n"
     "and prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
     "and with --verbose tells on standard error how it decided.\n"
@@ -88,6 +89,7 @@ void ReportError(std::FILE* err, std::string_view what, int error) {
 ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     Invocation invocation;
     std::optional<std::string> key;
+    std::optional<std::string> key_file;
     std::optional<std::string_view> max_length;
     std::vector<std::string_view> positional;
     bool options_ended = false;
@@ -115,6 +117,15 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             } else {
                 key = std::string(arg.substr(6));
             }
+        } else if (arg == "--key-file" || arg.starts_with("--key-file=")) {
+            if (key_file) return Fail("--key-file given more than once");
+            if (arg == "--key-file") {
+                if (i + 1 == args.size()) return Fail("--key-file needs a value");
+                key_file = std::string(args[++i]);
+            } else {
+                key_file = std::string(arg.substr(11));
+            }
+            if (key_file->empty()) return Fail("--key-file needs a value");
         } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
             if (max_length) return Fail("--max-length given more than once");
             if (arg == "--max-length") {
@@ -143,15 +154,33 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     if (positional.size() > 2) return Fail("unexpected argument '" + std::string(positional[2]) + "'");
     if (positional.size() == 2) invocation.file = std::string(positional[1]);
     if (invocation.action == Action::Crack) {
-        if (key) return Fail("crack takes no --key");
+        if (key || key_file) return Fail("crack takes no --key or --key-file");
         if (max_length && !ParseMaxLength(*max_length, &invocation.max_length))
             return Fail("--max-length must be a whole number from 1 to 100");
         return Succeed(std::move(invocation));
     }
     if (max_length || invocation.verbose) return Fail("--max-length and --verbose are for crack only");
-    if (!key) return Fail("missing --key");
-    invocation.key = std::move(*key);
+    if (key && key_file) return Fail("--key and --key-file exclude each other");
+    if (!key && !key_file) return Fail("missing --key or --key-file");
+    if (key) invocation.key = std::move(*key);
+    if (key_file) invocation.key_file = std::move(*key_file);
     return Succeed(std::move(invocation));
+}
+
+bool ReadKeyLine(const std::string& path, std::string* key, int* error) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = ErrnoOr(ENOENT);
+        return false;
+    }
+    key->clear();
+    for (int c; (c = std::getc(file)) != EOF && c != '\n';) key->push_back(static_cast<char>(c));
+    const bool failed = std::ferror(file) != 0;
+    *error = failed ? ErrnoOr(EIO) : 0;
+    std::fclose(file);
+    if (!key->empty() && key->back() == '\r') key->pop_back();
+    return !failed;
 }
 
 std::string_view KeyRefusalMessage(KeyVerdict::Kind kind) {
@@ -207,7 +236,12 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
 
     // The key is checked before the input is opened: a refused key never
     // produces output, whatever the file.
-    const std::string key = UpperCase1252(invocation.key);
+    std::string typed_key = invocation.key;
+    if (!invocation.key_file.empty() && !ReadKeyLine(invocation.key_file, &typed_key, &error)) {
+        ReportError(err, invocation.key_file, error);
+        return kExitIo;
+    }
+    const std::string key = UpperCase1252(typed_key);
     const KeyVerdict verdict = CheckKey(key);
     if (invocation.action != Action::Crack && verdict.kind != KeyVerdict::Accepted) {
         Put(err, KeyRefusalMessage(verdict.kind));

@@ -200,8 +200,8 @@ TEST(CliParse, ArgumentTable) {
         {{"encode", "--kee", "K"}, false, Action::Help, "", "", "unknown option '--kee'"},
         {{"encode", "-k", "K"}, false, Action::Help, "", "", "unknown option '-k'"},
         {{"encode", "--bogus", "--help"}, false, Action::Help, "", "", "unknown option '--bogus'"},
-        {{"encode"}, false, Action::Help, "", "", "missing --key"},
-        {{"encode", "in.txt"}, false, Action::Help, "", "", "missing --key"},
+        {{"encode"}, false, Action::Help, "", "", "missing --key or --key-file"},
+        {{"encode", "in.txt"}, false, Action::Help, "", "", "missing --key or --key-file"},
         {{"encode", "--key"}, false, Action::Help, "", "", "--key needs a value"},
         {{"encode", "--key", "A", "--key=B"}, false, Action::Help, "", "", "--key given more than once"},
         {{"encode", "--key", "K", "a", "b"}, false, Action::Help, "", "", "unexpected argument 'b'"},
@@ -241,7 +241,8 @@ TEST(CliParse, CrackOptionTable) {
         {{"crack", "--max-length="}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
         {{"crack", "--max-length"}, false, 0, false, "", "--max-length needs a value"},
         {{"crack", "--max-length=3", "--max-length=4"}, false, 0, false, "", "--max-length given more than once"},
-        {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key"},
+        {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key or --key-file"},
+        {{"crack", "--key-file", "k.txt"}, false, 0, false, "", "crack takes no --key or --key-file"},
         {{"crack", "a", "b"}, false, 0, false, "", "unexpected argument 'b'"},
         {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "",
          "--max-length and --verbose are for crack only"},
@@ -255,6 +256,35 @@ TEST(CliParse, CrackOptionTable) {
             EXPECT_EQ(got.invocation.max_length, c.max_length);
             EXPECT_EQ(got.invocation.verbose, c.verbose);
             EXPECT_EQ(got.invocation.file, c.file);
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
+TEST(CliParse, KeyFileOptionTable) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        std::string key_file;
+        std::string error;
+    } cases[] = {
+        {{"encode", "--key-file", "k.txt"}, true, "k.txt", ""},
+        {{"decode", "--key-file=dir/k.txt", "in.txt"}, true, "dir/k.txt", ""},
+        {{"encode", "--key-file", "-"}, true, "-", ""},  // a file named "-", not standard input
+        {{"encode", "--key-file"}, false, "", "--key-file needs a value"},
+        {{"encode", "--key-file="}, false, "", "--key-file needs a value"},
+        {{"encode", "--key-file=a", "--key-file=b"}, false, "", "--key-file given more than once"},
+        {{"encode", "--key-file=a", "--key", "K"}, false, "", "--key and --key-file exclude each other"},
+        {{"encode", "--key=", "--key-file=a"}, false, "", "--key and --key-file exclude each other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.key_file, c.key_file);
+            EXPECT_EQ(got.invocation.key, "");
         } else {
             EXPECT_EQ(got.error, c.error);
         }
@@ -320,13 +350,15 @@ TEST(CliRun, CommandTable) {
         {"no arguments", {}, "", 2, "", UsageError("missing command (encode, decode or crack)")},
         {"unknown command", {"crypt", "--key", "K"}, "", 2, "", UsageError("unknown command 'crypt'")},
         {"unknown option", {"encode", "--key", "K", "-v"}, "", 2, "", UsageError("unknown option '-v'")},
-        {"missing key", {"decode"}, "", 2, "", UsageError("missing --key")},
+        {"missing key", {"decode"}, "", 2, "", UsageError("missing --key or --key-file")},
+        {"key and key file", {"decode", "--key", "K", "--key-file", "k.txt"}, "", 2, "",
+         UsageError("--key and --key-file exclude each other")},
         {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
         {"crack, no capitals", {"crack"}, "rien ici, \xC9 \xC0\r\n", 1, "",
          "quibex-cli: no key found: too few capitals (0, at least 50 needed)\n"},
         {"crack, too few capitals", {"crack", "--verbose"}, "ABC def", 1, "",
          "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
-        {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key")},
+        {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key or --key-file")},
         {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
          UsageError("--max-length and --verbose are for crack only")},
     };
@@ -337,6 +369,55 @@ TEST(CliRun, CommandTable) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// The key is the file's first line without its line end, checked as --key is.
+TEST(CliRun, KeyFileTable) {
+    const struct {
+        const char* name;
+        std::string key_file;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"line with LF", "LEMON\n", 0, "LXFOPV EF RNHR", ""},
+        {"line with CR LF", "lemon\r\n", 0, "LXFOPV EF RNHR", ""},
+        {"no line end", "LEMON", 0, "LXFOPV EF RNHR", ""},
+        {"first line only", "LEMON\nORANGE\n", 0, "LXFOPV EF RNHR", ""},
+        {"empty file", "", 1, "", kEmptyKeyLine},
+        {"empty first line", "\nLEMON\n", 1, "", kEmptyKeyLine},
+        {"stray CR kept", "LEMON\r\r\n", 1, "", kWrongByteLine},
+        {"trailing space kept", "LEMON \n", 1, "", kWrongByteLine},
+        {"NUL in key", std::string("LEM\0ON\n", 7), 1, "", kWrongByteLine},
+    };
+    TempDir dir;
+    const std::string path = (dir / "key.txt").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWhole(path, c.key_file);
+        const RunOutput run = RunInProcess({"encode", "--key-file", path}, "ATTACK AT DAWN");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    WriteWhole(path, "LEMON\n");
+    EXPECT_EQ(RunInProcess({"decode", "--key-file", path}, "LXFOPV EF RNHR").out, "ATTACK AT DAWN");
+}
+
+// A key file that cannot be read stops the command before any output.
+TEST(CliRun, UnreadableKeyFileIsAnIoError) {
+    TempDir dir;
+    const std::string absent = (dir / "absent.txt").string();
+    RunOutput run = RunInProcess({"encode", "--key-file", absent}, "ABC");
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quibex-cli: " + absent + ": " + std::strerror(ENOENT) + "\n");
+
+    const std::string folder = dir.path().string();
+    run = RunInProcess({"encode", "--key-file", folder}, "ABC");
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quibex-cli: " + folder + ": ", 0), 0u) << run.err;
 }
 
 TEST(CliRun, EveryByteValueMatchesWholeBufferCipher) {
