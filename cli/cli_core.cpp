@@ -35,7 +35,7 @@ constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des
 constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
-    "       quibex-cli crack [--max-length N] [--verbose] [FILE]\n"
+    "       quibex-cli crack [--max-length N] [--verbose] [--decode] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
@@ -43,7 +43,8 @@ constexpr std::string_view kUsage =
     "it from the first line of KEYFILE, so that it stays off the command line.\n"
     "crack finds the key of a coded French or English text from the text alone\n"
     "and prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
-    "and with --verbose tells on standard error how it decided.\n"
+    "and with --verbose tells on standard error how it decided. With --decode it\n"
+    "prints the decoded text instead (and the key on standard error with --verbose).\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
     "3 read or write error.\n";
 
@@ -92,6 +93,7 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     std::optional<std::string> key_file;
     std::optional<std::string_view> max_length;
     std::vector<std::string_view> positional;
+    std::string_view crack_only;  // the first option given that only crack takes
     bool options_ended = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -134,8 +136,13 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             } else {
                 max_length = arg.substr(13);
             }
+            if (crack_only.empty()) crack_only = "--max-length";
         } else if (arg == "--verbose") {
             invocation.verbose = true;
+            if (crack_only.empty()) crack_only = arg;
+        } else if (arg == "--decode") {
+            invocation.decode = true;
+            if (crack_only.empty()) crack_only = arg;
         } else {
             return Fail("unknown option '" + std::string(arg) + "'");
         }
@@ -159,7 +166,7 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             return Fail("--max-length must be a whole number from 1 to 100");
         return Succeed(std::move(invocation));
     }
-    if (max_length || invocation.verbose) return Fail("--max-length and --verbose are for crack only");
+    if (!crack_only.empty()) return Fail(std::string(crack_only) + " is for crack only");
     if (key && key_file) return Fail("--key and --key-file exclude each other");
     if (!key && !key_file) return Fail("missing --key or --key-file");
     if (key) invocation.key = std::move(*key);
@@ -261,17 +268,19 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         }
     }
 
-    const Reader reader = SystemReader(source);
-    const Writer writer = SystemWriter(out);
-
     if (invocation.action == Action::Crack) {
-        const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size);
+        const int status = RunCrack(invocation, source, input_name, out, err, chunk_size);
         if (!from_stdin) std::fclose(source);
         return status;
     }
+    const Reader reader = SystemReader(source);
+    const Writer writer = SystemWriter(out);
     const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size);
     if (!from_stdin) std::fclose(source);
+    return FinishTransform(outcome, input_name, out, err);
+}
 
+int FinishTransform(const TransformOutcome& outcome, std::string_view input_name, std::FILE* out, std::FILE* err) {
     switch (outcome.kind) {
         case TransformOutcome::ReadFailed:
             ReportError(err, input_name, outcome.error);

@@ -37,6 +37,7 @@ struct Invocation {
     std::string file;  // empty or "-" means standard input
     std::size_t max_length = 0;  // crack: longest key tried, 0 for the default
     bool verbose = false;        // crack: tell how the key was found
+    bool decode = false;         // crack: print the decoded text instead of the key
 };
 
 struct ParseOutcome {
@@ -84,6 +85,10 @@ struct TransformOutcome {
 // Stops at the first failure; what was read before it has been written.
 TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
                            std::size_t chunk_size = kChunkSize);
+
+// The exit status of a finished Transform: a failure is reported on `err`
+// (reads under input_name), and `out` is flushed and checked.
+int FinishTransform(const TransformOutcome& outcome, std::string_view input_name, std::FILE* out, std::FILE* err);
 
 // Runs one command line (the arguments after the program name) against the
 // given streams and returns the exit status. `out` is flushed and checked,

@@ -3,17 +3,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/key_recovery.h"
 #include "cli/console_output.h"
+#include "cli/spool_file.h"
+#include "cli/stream_io.h"
 
 namespace quibex_cli {
 
 namespace {
 
 void Put(std::FILE* f, const std::string& text) { WriteText(f, text); }
+
+constexpr std::string_view kSpoolName = "temporary file";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -72,20 +82,46 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
     return true;
 }
 
-int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
+int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
              std::FILE* err, std::size_t chunk_size) {
     if (chunk_size == 0) chunk_size = kChunkSize;
+    // To decode, the input is read a second time: from where it started when
+    // it is a regular file, else from a copy made on the first reading.
+    long long start = -1;
+    FileOwner spool;
+    Writer copy;
+    if (invocation.decode) {
+        start = RereadableOffset(source);
+        if (start < 0) {
+            int error = 0;
+            spool.reset(OpenSpoolFile(&error));
+            if (!spool) {
+                ReportError(err, kSpoolName, error);
+                return kExitIo;
+            }
+            copy = SystemWriter(spool.get());
+        }
+    }
+
+    const Reader read = SystemReader(source);
     std::vector<char> buffer(chunk_size);
     KeyRecovery recovery;
     for (;;) {
         const ReadResult got = read(buffer.data(), buffer.size());
         recovery.Feed(buffer.data(), got.bytes);
+        if (copy && got.bytes > 0) {
+            if (const int error = copy(buffer.data(), got.bytes); error != 0) {
+                ReportError(err, kSpoolName, error);
+                return kExitIo;
+            }
+        }
         if (got.error != 0) {
             ReportError(err, input_name, got.error);
             return kExitIo;
         }
         if (got.bytes == 0) break;
     }
+    buffer = {};
 
     const KeyGuess guess =
         recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength);
@@ -100,6 +136,18 @@ int RunCrack(const Invocation& invocation, const Reader& read, std::string_view 
             return kExitNoKey;
         case KeyGuess::Found:
             break;
+    }
+    if (invocation.decode) {
+        if (invocation.verbose) Put(err, "quibex-cli: key: " + guess.key + "\n");
+        std::FILE* again = spool ? spool.get() : source;
+        const std::string_view again_name = spool ? kSpoolName : input_name;
+        if (const int error = SeekTo(again, spool ? 0 : start); error != 0) {
+            ReportError(err, again_name, error);
+            return kExitIo;
+        }
+        const TransformOutcome outcome =
+            Transform(Action::Decode, guess.key, SystemReader(again), SystemWriter(out), chunk_size);
+        return FinishTransform(outcome, again_name, out, err);
     }
     errno = 0;
     const std::string line = guess.key + "\n";

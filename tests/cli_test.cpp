@@ -23,7 +23,9 @@
 #include "codepage/cp1252.h"
 #include "resources/version.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <pthread.h>
@@ -131,8 +133,10 @@ std::string Drain(std::FILE* f) {
     return s;
 }
 
+// Standard input is a file holding `input`, read from byte `start` on.
 RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view input = {},
-                    std::size_t chunk = quibex_cli::kChunkSize, std::FILE* out_override = nullptr) {
+                    std::size_t chunk = quibex_cli::kChunkSize, std::FILE* out_override = nullptr,
+                    long start = 0) {
     TempDir dir;
     std::FILE* in = std::fopen((dir / "in").string().c_str(), "w+b");
     std::FILE* out = out_override ? out_override : std::fopen((dir / "out").string().c_str(), "w+b");
@@ -143,6 +147,12 @@ RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view in
     }
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
+    // The command reads the descriptor, not the stream's buffer: move the descriptor.
+#ifdef _WIN32
+    _lseek(_fileno(in), start, SEEK_SET);
+#else
+    lseek(fileno(in), start, SEEK_SET);
+#endif
 
     const std::vector<std::string_view> views(args.begin(), args.end());
     RunOutput run;
@@ -244,8 +254,8 @@ TEST(CliParse, CrackOptionTable) {
         {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key or --key-file"},
         {{"crack", "--key-file", "k.txt"}, false, 0, false, "", "crack takes no --key or --key-file"},
         {{"crack", "a", "b"}, false, 0, false, "", "unexpected argument 'b'"},
-        {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "",
-         "--max-length and --verbose are for crack only"},
+        {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "", "--max-length is for crack only"},
+        {{"encode", "--key", "K", "--decode", "--verbose"}, false, 0, false, "", "--decode is for crack only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Bracketed(c.args));
@@ -360,7 +370,9 @@ TEST(CliRun, CommandTable) {
          "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
         {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key or --key-file")},
         {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
-         UsageError("--max-length and --verbose are for crack only")},
+         UsageError("--verbose is for crack only")},
+        {"crack, decode, too few capitals", {"crack", "--decode"}, "ABC def", 1, "",
+         "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,6 +499,36 @@ TEST(CliCrack, PrintsTheKeyFromFileOrStdinInAnyChunks) {
     }
 }
 
+TEST(CliCrack, DecodePrintsThePlainTextFromFileOrStdinInAnyChunks) {
+    TempDir dir;
+    const std::string plain = Prose();
+    const std::string coded = Encoded(plain, "VIGENERE");
+    WriteWhole(dir / "coded.txt", coded);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{1000}, quibex_cli::kChunkSize}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        RunOutput run = RunInProcess({"crack", "--decode", (dir / "coded.txt").string()}, {}, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == plain);
+        EXPECT_EQ(run.err, "");
+        run = RunInProcess({"crack", "--decode"}, coded, chunk);
+        EXPECT_TRUE(run.out == plain);
+    }
+    const RunOutput run = RunInProcess({"crack", "--decode", "--verbose"}, coded);
+    EXPECT_TRUE(run.out == plain);
+    EXPECT_NE(run.err.find("quibex-cli: key: VIGENERE\n"), std::string::npos) << run.err;
+}
+
+// Standard input already read in part: the second reading starts where the
+// first did, not at the start of the file.
+TEST(CliCrack, DecodeRereadsFromWhereTheInputStood) {
+    const std::string head = "EN-TETE DEJA LU\n";
+    const std::string plain = Prose();
+    const RunOutput run = RunInProcess({"crack", "--decode"}, head + Encoded(plain, "SUITE"), quibex_cli::kChunkSize,
+                                       nullptr, static_cast<long>(head.size()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == plain);
+}
+
 TEST(CliCrack, VerboseTellsHowItDecided) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, CodedProse("CLEF"));
     EXPECT_EQ(run.status, 0);
@@ -544,6 +586,7 @@ TEST(CliRun, FullDiskIsAnIoError) {
         {"help", {"--help"}, ""},
         {"version", {"--version"}, ""},
         {"crack", {"crack"}, CodedProse("DISK")},
+        {"crack and decode", {"crack", "--decode"}, CodedProse("DISK")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -782,7 +825,7 @@ struct ProcessResult {
     int status = -1;  // exit code, or 128 + signal number
     std::string out;
     std::string err;
-    long max_rss_kib = 0;
+    long max_rss_kib = 0;  // peak resident set of the program
 };
 
 // Runs the built quibex-cli with stdin from `stdin_fd` (or /dev/null when -1)
@@ -828,15 +871,32 @@ ProcessResult RunBinary(const std::vector<std::string>& args, int stdin_fd = -1,
         ADD_FAILURE() << "cannot start " << QUIBEX_CLI_PATH << ": " << std::strerror(spawned);
         return result;
     }
+    // The child's peak resident set, read while it runs: the rusage of a
+    // spawned child also counts the test process's own peak, which it
+    // shared until its exec.
+    std::atomic<bool> ended{false};
+    std::atomic<long> peak_kib{0};
+    std::thread watcher([&] {
+        const std::string status_path = "/proc/" + std::to_string(pid) + "/status";
+        while (!ended) {
+            std::ifstream status(status_path);
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmHWM:", 0) == 0) peak_kib = std::max(peak_kib.load(), std::atol(line.c_str() + 6));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
     if (while_running) while_running();
     int wstatus = 0;
     rusage usage{};
-    if (wait4(pid, &wstatus, 0, &usage) != pid) {
+    const pid_t waited = wait4(pid, &wstatus, 0, &usage);
+    ended = true;
+    watcher.join();
+    if (waited != pid) {
         ADD_FAILURE() << "wait4: " << std::strerror(errno);
         return result;
     }
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.max_rss_kib = usage.ru_maxrss;
+    result.max_rss_kib = peak_kib != 0 ? peak_kib.load() : usage.ru_maxrss;
     if (stdout_fd < 0) result.out = ReadWhole(out_path);
     result.err = ReadWhole(err_path);
     return result;
@@ -976,34 +1036,60 @@ TEST(CliBinary, CrackFromAPipeEqualsFromAFile) {
     EXPECT_EQ(ReadWhole(dir / "pipe.err"), ReadWhole(dir / "file.err"));
 }
 
-// Streams 128 MiB through a pipe: the program must not hold its input.
+// Decoding from a pipe goes through a temporary file: the output is the same
+// as from the file, the key on standard error with --verbose.
+TEST(CliBinary, CrackAndDecodeFromAPipeEqualsFromAFile) {
+    TempDir dir;
+    const std::string coded = LongCodedProse("TUBE");
+    WriteWhole(dir / "coded.txt", coded);
+    const std::string command = "cd '" + dir.path().string() + "' && q='" QUIBEX_CLI_PATH
+                                "' && \"$q\" crack --decode coded.txt > file.out"
+                                " && cat coded.txt | \"$q\" crack --decode --verbose > pipe.out 2> pipe.err";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadWhole(dir / "file.out") == Decoded(coded, "TUBE"));
+    EXPECT_TRUE(ReadWhole(dir / "pipe.out") == ReadWhole(dir / "file.out"));
+    EXPECT_NE(ReadWhole(dir / "pipe.err").find("quibex-cli: key: TUBE\n"), std::string::npos);
+}
+
+// Streams 128 MiB through a pipe: the program must not hold its input, not
+// even crack --decode, which reads it twice.
 TEST(CliBinary, LargeInputRunsInBoundedMemory) {
     constexpr std::size_t kTotal = std::size_t{128} << 20;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    const int sink = open("/dev/null", O_WRONLY);
-    ASSERT_GE(sink, 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string block;
+    } cases[] = {
+        {"encode", {"encode", "--key", "LEMON"}, MixedText(1 << 20)},
+        {"crack and decode", {"crack", "--decode"}, CodedProse("L")},  // one key letter: the repeats stay in step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        const int sink = open("/dev/null", O_WRONLY);
+        ASSERT_GE(sink, 0);
 
-    const auto old = std::signal(SIGPIPE, SIG_IGN);  // in case the child dies early
-    bool fed = true;
-    const ProcessResult run = RunBinary({"encode", "--key", "LEMON"}, fds[0], sink, [&] {
-        close(fds[0]);
-        const std::string block = MixedText(1 << 20);
-        for (std::size_t sent = 0; sent < kTotal && fed; sent += block.size()) {
-            for (std::size_t off = 0; off < block.size() && fed;) {
-                const ssize_t n = write(fds[1], block.data() + off, block.size() - off);
-                if (n <= 0) fed = false; else off += static_cast<std::size_t>(n);
+        const auto old = std::signal(SIGPIPE, SIG_IGN);  // in case the child dies early
+        bool fed = true;
+        const ProcessResult run = RunBinary(c.args, fds[0], sink, [&] {
+            close(fds[0]);
+            for (std::size_t sent = 0; sent < kTotal && fed; sent += c.block.size()) {
+                for (std::size_t off = 0; off < c.block.size() && fed;) {
+                    const ssize_t n = write(fds[1], c.block.data() + off, c.block.size() - off);
+                    if (n <= 0) fed = false; else off += static_cast<std::size_t>(n);
+                }
             }
-        }
-        close(fds[1]);
-    });
-    std::signal(SIGPIPE, old);
-    close(sink);
+            close(fds[1]);
+        });
+        std::signal(SIGPIPE, old);
+        close(sink);
 
-    EXPECT_TRUE(fed);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.max_rss_kib, 64 * 1024) << "resident set grew with the input";
+        EXPECT_TRUE(fed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_LT(run.max_rss_kib, 64 * 1024) << "resident set grew with the input";
+    }
 }
 
 #endif  // _WIN32
