@@ -4,8 +4,9 @@
 // bare cost of the same text set into a plain edit control of this program with
 // the panes' style, size and font: the edit control's own work, which the
 // command cannot avoid; and the same between WM_SETREDRAW FALSE and TRUE, to
-// see whether holding the drawing off makes that work cheaper. Prints medians
-// and the ratios.
+// see whether holding the drawing off makes that work cheaper. Then « Trouver la
+// clé » on a 1 MiB coded pane beside « Décoder » on the same pane. Prints
+// medians and the ratios.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "platform/win32/win32_platform.h"
+#include "tests/crack_trials.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/e2e_tools.h"
 
@@ -120,6 +123,29 @@ private:
     HFONT font_ = nullptr;
 };
 
+// From the menu command until its box is up (dismissed outside the time),
+// beside « Décoder » on the same pane, round after round. Medians in ms, or
+// nothing if a command failed.
+bool CompareTrouverLaCle(const e2e::Quibex& q, int rounds, double& trouver, double& decoder) {
+    std::vector<double> trouverMs, decoderMs;
+    for (int round = 0; round <= rounds; ++round) {
+        Settle();
+        double start = Now();
+        if (!e2e::ClickAndWait(q, "BtnDecoder")) return false;
+        if (round > 0) decoderMs.push_back((Now() - start) * 1000.0);
+        Settle();
+        start = Now();
+        PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+        const auto box = q.WaitForMessageBox();
+        if (!box) return false;
+        if (round > 0) trouverMs.push_back((Now() - start) * 1000.0);
+        if (!q.Dismiss(*box, VK_RETURN)) return false;
+    }
+    trouver = Median(trouverMs);
+    decoder = Median(decoderMs);
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -202,5 +228,24 @@ int main() {
     std::printf("\nratio = Coder / WM_SETTEXT (aim: at most 1.2). The last two: the WM_SETTEXT between\n"
                 "WM_SETREDRAW FALSE and TRUE, and with the control's visible bit off, each / the bare WM_SETTEXT\n"
                 "(below 1: that way the edit control's own work is cheaper).\n");
+
+    // Upper-cased French prose, coded, repeated to 1 MiB: the key recovery's whole path.
+    const std::string prose = ReadUpperCased(e2e::WindowsPath(QUIBEX_CRACK_TEXTS) + "\\debian-faq-fr.txt");
+    std::string coded;
+    while (!prose.empty() && coded.size() + prose.size() <= 1024 * 1024) coded += prose;
+    CoderTexte(coded.data(), coded.size(), "QUIBEX");
+    e2e::SetText(q.Control("MemoNormal"), "");
+    double trouver = 0, decoder = 0;
+    const int rounds = 5;
+    if (coded.empty() || !e2e::PutClipboardText(coded) || !e2e::ClickAndWait(q, "BtnCollerQuibex") ||
+        e2e::TextOf(q.Control("MemoQuibex")).size() != coded.size() ||
+        !CompareTrouverLaCle(q, rounds, trouver, decoder)) {
+        std::fprintf(stderr, "cannot run Trouver la cle beside Decoder on %zu bytes\n", coded.size());
+        return 1;
+    }
+    std::printf("\nOn %zu bytes of coded prose in MemoQuibex, %d rounds, medians in ms:\n", coded.size(), rounds);
+    std::printf("%-16s %9s %7s\n", "Trouver la cle", "Decoder", "ratio");
+    std::printf("%-16.1f %9.1f %7.2f\n", trouver, decoder, trouver / decoder);
+    std::printf("\nratio = Trouver la cle (until its box is up) / Decoder (aim: at most 1.5).\n");
     return 0;
 }

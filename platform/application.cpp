@@ -35,6 +35,13 @@ std::string DescribeException(std::exception_ptr error) {
     return "Erreur inconnue";
 }
 
+void TForm::RunSystemCommand(std::size_t index) {
+    if (index >= systemCommands_.size()) return;
+    Dispatch(this, [this, index] {
+        if (systemCommands_[index].onClick) systemCommands_[index].onClick(this);
+    });
+}
+
 TControl* TForm::FindComponent(std::string_view name) const {
     for (const auto& component : components_)
         if (name == component->Name()) return component.get();

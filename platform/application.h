@@ -14,6 +14,7 @@ namespace vcl {
 class TApplication {
 public:
     void SetTitle(std::string title);
+    const std::string& Title() const { return title_; }
 
     // Creates a form, runs its OnCreate, and keeps it until the application ends.
     // The first form created is the main form.

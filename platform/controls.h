@@ -128,12 +128,25 @@ public:
     // being the main form, ends the application.
     void Close();
 
+    // A command of the form's system menu, after the system's own items and a separator.
+    struct SystemCommand {
+        std::string caption;
+        TNotifyEvent onClick;
+    };
+    // Adds a command to the end of the system menu.
+    void AddSystemCommand(std::string caption, TNotifyEvent onClick);
+    const std::vector<SystemCommand>& SystemCommands() const { return systemCommands_; }
+    // Runs the command at that place as choosing it in the menu does; a failure
+    // escaping it goes to the application's default handling.
+    void RunSystemCommand(std::size_t index);
+
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
 
 private:
     const FormDesc& formDesc_;
     std::vector<std::unique_ptr<TControl>> components_;
+    std::vector<SystemCommand> systemCommands_;
     std::unique_ptr<FormImpl> formImpl_;
 };
 

@@ -11,4 +11,8 @@ void ShowWarning(std::string_view text);
 
 inline constexpr const char* kWarningTitle = "Avertissement";
 
+// An information message: information icon, the application's title, one OK
+// button that Enter and Esc also press; centred like the warning.
+void ShowInformation(std::string_view text);
+
 }  // namespace vcl

@@ -41,6 +41,9 @@ struct ComponentDesc {
     TAlignment alignment = TAlignment::taLeftJustify;
     bool upperCase = false;    // the field turns letters into capitals as they enter it
     bool verticalScrollBar = false;
+    // Window text of a control that shows a picture only: screen readers announce
+    // it as the control's name; it is never drawn.
+    const char* accessibleName = nullptr;
 };
 
 struct FormDesc {

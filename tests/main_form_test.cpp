@@ -2,12 +2,17 @@
 // panes, the clipboard and the user, on its main path and when something fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "cipher/key_recovery.h"
 #include "platform/application.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/crack_trials.h"
 #include "ui/main_form.h"
 
 using namespace vcl;
@@ -109,7 +114,8 @@ TEST_F(MainFormTest, CoderReplacesTheCodedPaneAndDecoderRestores) {
     Prepare("lemon", plain, "ancien texte");
     form->BtnCoder->Click();
     EXPECT_TRUE(Memory().messages.empty());
-    EXPECT_EQ(Memory().events, (std::vector<std::string>{"clear:MemoQuibex", "set:MemoQuibex"}));
+    EXPECT_EQ(Memory().events,
+              (std::vector<std::string>{"cursor:wait", "clear:MemoQuibex", "set:MemoQuibex", "cursor:default"}));
     EXPECT_EQ(TextOf(*form->MemoQuibex), Coded(plain, "LEMON"));
     EXPECT_EQ(TextOf(*form->MemoQuibex).substr(0, 14), "LXFOPV EF RNHR");
     EXPECT_EQ(TextOf(*form->MemoNormal), plain);
@@ -250,8 +256,8 @@ TEST_F(MainFormTest, CollerReplacesThePaneWithTheWholeClipboardText) {
             (form->*button)->Click();
             EXPECT_EQ(TextOf(*(form->*pane)), text);
             EXPECT_EQ(Memory().events,
-                      (std::vector<std::string>{std::string("clear:") + (form->*pane)->Name(),
-                                                std::string("set:") + (form->*pane)->Name()}));
+                      (std::vector<std::string>{"cursor:wait", std::string("clear:") + (form->*pane)->Name(),
+                                                std::string("set:") + (form->*pane)->Name(), "cursor:default"}));
         }
     }
     EXPECT_EQ(Memory().liveTextBuffers, 0);
@@ -271,9 +277,9 @@ TEST_F(MainFormTest, CollerWithoutUsableTextLeavesThePane) {
     };
     const Case cases[] = {
         {"no text on the clipboard", false, false, false, false, {"beep:0"}},
-        {"text announced, no data", true, true, false, false, {}},
-        {"clipboard held by another program", true, false, true, false, {}},
-        {"allocation fails", true, false, false, true, {}},
+        {"text announced, no data", true, true, false, false, {"cursor:wait", "cursor:default"}},
+        {"clipboard held by another program", true, false, true, false, {"cursor:wait", "cursor:default"}},
+        {"allocation fails", true, false, false, true, {"cursor:wait", "cursor:default"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +329,165 @@ TEST_F(MainFormTest, QuitteAndCloseFreeTheMainFormAndEndTheApplication) {
     EXPECT_EQ(action, TCloseAction::caFree);
     form->Close();
     EXPECT_TRUE(Application().Terminated());
+}
+
+// The wait cursor comes before the work and goes after it, before any box, on
+// every path of every command that works on a text buffer, failures included;
+// a failure before the work (Coller's clipboard query) comes before the cursor too.
+TEST_F(MainFormTest, WaitCursorShowsWhileACommandWorks) {
+    struct Command {
+        const char* name;
+        std::function<void(TMainForm&)> run;
+        Operation failureBefore;  // a step not enclosed, whose failure goes to the default handling
+        bool cursorBeforeIt;
+    };
+    const Command commands[] = {
+        {"Coder", [](TMainForm& f) { f.BtnCoder->Click(); }, Operation::GetTextLen, true},
+        {"Decoder", [](TMainForm& f) { f.BtnDecoder->Click(); }, Operation::GetTextLen, true},
+        {"Copier", [](TMainForm& f) { f.BtnCopierNormal->Click(); }, Operation::GetTextLen, true},
+        {"Coller", [](TMainForm& f) { f.BtnCollerQuibex->Click(); }, Operation::ClipboardHasText, false},
+        {"Trouver la cle", [](TMainForm& f) { memory::ChooseSystemCommand(f, "Trouver la cl\xE9"); },
+         Operation::GetTextLen, true},
+    };
+    enum class Path { Works, AllocationFails, FailsBefore };
+    for (const Command& command : commands) {
+        for (Path path : {Path::Works, Path::AllocationFails, Path::FailsBefore}) {
+            SCOPED_TRACE(std::string(command.name) + " path " + std::to_string(static_cast<int>(path)));
+            SetUp();
+            Prepare("KEY", "TEXTE NORMAL", "TEXTE CODE");
+            Memory().clipboardText = "PRESSE-PAPIERS";
+            if (path == Path::AllocationFails) Memory().failNextAllocation = true;
+            if (path == Path::FailsBefore) memory::FailNext(command.failureBefore);
+            command.run(*form);
+            const auto& events = Memory().events;
+            const auto wait = std::find(events.begin(), events.end(), "cursor:wait");
+            const auto back = std::find(events.begin(), events.end(), "cursor:default");
+            const auto message = std::find(events.begin(), events.end(), "message");
+            EXPECT_EQ(Memory().waitCursors, 0);
+            if (path == Path::FailsBefore) {
+                ASSERT_EQ(Memory().messages.size(), 1u);
+                EXPECT_EQ(Memory().messages[0].icon, Icon::Error);
+                if (!command.cursorBeforeIt) {
+                    EXPECT_EQ(wait, events.end());
+                    continue;
+                }
+            }
+            ASSERT_EQ(wait, events.begin());
+            ASSERT_NE(back, events.end());
+            EXPECT_LT(back, message);
+        }
+    }
+}
+
+// « Trouver la clé » in the system menu: the coded pane's key from its text alone.
+class TrouverCleTest : public MainFormTest {
+protected:
+    static const std::string& French() {
+        static const std::string text = ReadUpperCased(std::string(QUIBEX_CRACK_TEXTS) + "/debian-faq-fr.txt");
+        return text;
+    }
+    static const std::string& English() {
+        static const std::string text = ReadUpperCased(std::string(QUIBEX_CRACK_TEXTS) + "/debian-faq-en.txt");
+        return text;
+    }
+    static std::size_t MinCapitals() { return KeyRecovery().Guess().min_capitals; }
+};
+
+// The first `capitals` capitals of text, with what lies between them.
+std::string Head(const std::string& text, std::size_t capitals) {
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < text.size() && seen < capitals; ++i) seen += text[i] >= 'A' && text[i] <= 'Z';
+    return text.substr(0, i);
+}
+
+std::string RandomCapitals(std::size_t count) {
+    std::mt19937 random(2026);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += static_cast<char>('A' + random() % 26);
+        if (i % 7 == 6) text += ' ';
+    }
+    return text;
+}
+
+const std::string kSuite = "\n\nCliquez sur \xAB D\xE9" "coder \xBB pour lire le texte.";
+
+TEST_F(TrouverCleTest, IsTheSystemMenuCommand) {
+    ASSERT_EQ(form->SystemCommands().size(), 1u);
+    EXPECT_EQ(form->SystemCommands()[0].caption, "Trouver la cl\xE9");
+}
+
+TEST_F(TrouverCleTest, PutsTheKeyInTheFieldOrSaysWhyNot) {
+    const std::string tooShort = "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : ";
+    const std::string minimum = ", il en faut au moins " + std::to_string(MinCapitals()) + ".";
+    struct Case {
+        const char* name;
+        std::string coded;
+        std::string key;      // in EditCode afterwards
+        Icon icon;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"French", Coded(French(), "CITRON"), "CITRON", Icon::Information,
+         "Cl\xE9 trouv\xE9" "e : CITRON\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite},
+        {"English", Coded(English(), "LEMON"), "LEMON", Icon::Information,
+         "Cl\xE9 trouv\xE9" "e : LEMON\nTexte en anglais, cl\xE9 s\xFBre." + kSuite},
+        {"a key that repeats", Coded(French(), "SELSEL"), "SEL", Icon::Information,
+         "Cl\xE9 trouv\xE9" "e : SEL\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite},
+        {"no capital", "rien que des minuscules, \xE9t\xE9 123\r\n\xC9\xC8", "ANCIENNE", Icon::Warning,
+         tooShort + "0 majuscule" + minimum},
+        {"one capital too few", Coded(Head(French(), MinCapitals() - 1), "CLEF"), "ANCIENNE", Icon::Warning,
+         tooShort + std::to_string(MinCapitals() - 1) + " majuscules" + minimum},
+        {"random capitals", RandomCapitals(2000), "ANCIENNE", Icon::Warning,
+         "Aucune cl\xE9 trouv\xE9" "e : une fois d\xE9" "cod\xE9, ce texte ne ressemble \xE0 aucune langue connue."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Prepare("ANCIENNE", "TEXTE NORMAL", c.coded);
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        EXPECT_EQ(TextOf(*form->EditCode), c.key);
+        EXPECT_EQ(TextOf(*form->MemoNormal), "TEXTE NORMAL");
+        EXPECT_EQ(TextOf(*form->MemoQuibex), c.coded);
+        ASSERT_EQ(Memory().messages.size(), 1u);
+        const ShownMessage& shown = Memory().messages[0];
+        EXPECT_EQ(shown.icon, c.icon);
+        EXPECT_EQ(shown.title, c.icon == Icon::Information ? "Quibex" : "Avertissement");
+        EXPECT_EQ(shown.text, c.message);
+        const std::vector<std::string> found = {"cursor:wait", "cursor:default", "message", "focus:BtnDecoder"};
+        const std::vector<std::string> refused = {"cursor:wait", "cursor:default", "message"};
+        EXPECT_EQ(Memory().events, c.icon == Icon::Information ? found : refused);
+        EXPECT_EQ(Memory().focus, c.icon == Icon::Information ? "BtnDecoder" : "");
+        EXPECT_EQ(Memory().liveTextBuffers, 0);
+    }
+}
+
+// A key of 40 letters goes on two lines of the box, each of it whole.
+TEST_F(TrouverCleTest, ShowsALongKeyWholeOnSeveralLines) {
+    const std::string key = "QUIBEXCHERCHELACLEDUNTEXTECODEAVECUNEGRA";
+    Prepare("", "", Coded(French() + French(), key));
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+    ASSERT_EQ(TextOf(*form->EditCode), key);
+    ASSERT_EQ(Memory().messages.size(), 1u);
+    const std::string& text = Memory().messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\nTexte")), "Cl\xE9 trouv\xE9" "e : " + key.substr(0, 30) + "\n" + key.substr(30));
+}
+
+TEST_F(TrouverCleTest, FailureInsideChangesNothing) {
+    for (bool allocation : {true, false}) {
+        SCOPED_TRACE(allocation ? "allocation" : "reading the pane");
+        SetUp();
+        Prepare("ANCIENNE", "TEXTE NORMAL", Coded(French(), "CITRON"));
+        if (allocation)
+            Memory().failNextAllocation = true;
+        else
+            memory::FailNext(Operation::GetTextBuf, "MemoQuibex");
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        EXPECT_TRUE(Memory().messages.empty());
+        EXPECT_EQ(TextOf(*form->EditCode), "ANCIENNE");
+        EXPECT_EQ(Memory().events, (std::vector<std::string>{"cursor:wait", "cursor:default"}));
+        EXPECT_EQ(Memory().liveTextBuffers, 0);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cipher/cipher.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -290,7 +291,8 @@ TEST_F(Win32FormTest, ControlsHaveTheStylesOfTheirKind) {
         {"MemoNormal", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
         {"MemoQuibex", "Edit", pane, ES_AUTOHSCROLL | WS_HSCROLL | ES_UPPERCASE | ES_READONLY},
         {"BtnCoder", "Button", button, notDefault},
-        {"BtnQuitte", "Button", button, notDefault},
+        // Pictures only: BS_BITMAP draws the image list and not the window text.
+        {"BtnQuitte", "Button", button | BS_BITMAP, BS_DEFPUSHBUTTON | BS_OWNERDRAW | BS_ICON},
         {"PanelNormal", win32::kPanelClass, WS_CHILD, WS_TABSTOP},
     };
     for (const Case& c : cases) {
@@ -336,8 +338,8 @@ TEST_F(Win32FormTest, TextsAfterFormCreate) {
         {"BtnCollerQuibex", "Coller"},
         {"BtnCoder", "Coder"},
         {"BtnDecoder", "D\xE9" "coder"},
-        {"BtnQuitte", ""},
-        {"BtnHelp", ""},
+        {"BtnQuitte", "Quitter"},  // named for screen readers; BS_BITMAP keeps it from being drawn
+        {"BtnHelp", "Aide"},
         {"EditCode", ""},
         {"MemoNormal", ""},
         {"MemoQuibex", ""},
@@ -617,6 +619,54 @@ TEST_F(Win32FormTest, WarningIsCentredOnTheScreenAndFocusEndsWhereTheKeyCheckSay
         EXPECT_TRUE(IsWindowEnabled(Main()));
         EXPECT_EQ(FocusName(), c.focusAfter);
     }
+}
+
+// French prose of our own, for the key recovery behind the system menu.
+const char* const kProse =
+    "LE VIEUX PORT SE REVEILLE AVANT LE JOUR. LES PECHEURS RENTRENT AVEC LEURS FILETS, LES MOUETTES CRIENT "
+    "AU-DESSUS DES BATEAUX ET LES MARCHANDS INSTALLENT LEURS ETALS SUR LE QUAI. ON VEND DES SARDINES, DES "
+    "ROUGETS ET QUELQUES CRABES ENCORE VIVANTS. UN PEU PLUS LOIN, LE BOULANGER SORT SES PREMIERES MICHES DU "
+    "FOUR ET L'ODEUR DU PAIN CHAUD SE MELE A CELLE DU SEL. LES ENFANTS DE L'ECOLE PASSENT EN COURANT, LEUR "
+    "CARTABLE SUR LE DOS, ET LA VILLE ENTIERE SEMBLE ENFIN PRETE A COMMENCER UNE NOUVELLE JOURNEE.";
+
+// The system menu ends with a separator and « Trouver la clé », which finds the
+// coded pane's key: an information box, the key in the field, the focus on
+// « Décoder », so that Enter decodes.
+TEST_F(Win32FormTest, SystemMenuFindsTheKeyAndEnterThenDecodes) {
+    Show();
+    HMENU menu = GetSystemMenu(Main(), FALSE);
+    ASSERT_TRUE(menu);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 3) << "the system's own items come first";
+    char caption[64] = {};
+    GetMenuStringA(menu, count - 1, caption, sizeof caption, MF_BYPOSITION);
+    EXPECT_STREQ(caption, "Trouver la cl\xE9");
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), win32::SystemCommandId(0));
+    EXPECT_EQ(GetMenuState(menu, count - 1, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_NE(GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+
+    std::string coded = kProse;
+    CoderTexte(coded.data(), coded.size(), "CLEF");
+    form->MemoQuibex->SetTextBuf(coded.c_str());
+    form->MemoNormal->SetTextBuf("avant");
+    form->EditCode->SetText("");
+    HCURSOR wait = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    {
+        BoxWatcher watcher(Main(), VK_RETURN);
+        SendMessageA(Main(), WM_SYSCOMMAND, win32::SystemCommandId(0), 0);
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        const SeenBox& box = watcher.seen[0];
+        EXPECT_EQ(box.title, "Quibex");
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Cl\xE9 trouv\xE9" "e : CLEF");
+        EXPECT_EQ(box.icon, LoadIconA(nullptr, IDI_INFORMATION));
+        EXPECT_TRUE(box.ownerDisabled) << "modal over the main window";
+    }
+    EXPECT_NE(GetCursor(), wait) << "the wait cursor outlived the command";
+    EXPECT_EQ(TextOf(Window("EditCode")), "CLEF");
+    EXPECT_EQ(TextOf(Window("MemoNormal")), "avant");
+    EXPECT_EQ(FocusName(), "BtnDecoder");
+    Press(VK_RETURN);
+    EXPECT_EQ(TextOf(Window("MemoNormal")), kProse);
 }
 
 // Wine centres message boxes on the screen by itself, Windows on their owner:

@@ -1,10 +1,14 @@
 #include "ui/main_form.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "cipher/cipher.h"
+#include "cipher/key_recovery.h"
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/text_buffer.h"
@@ -23,6 +27,11 @@ constexpr const char* kMessageCodeLettres = "Le code ne doit contenir que des le
 constexpr const char* kMessageAideAbsente = "Le fichier d'aide est absent !";
 constexpr const char* kFichierAide = "Quibex.txt";
 constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans aucune garantie";
+constexpr const char* kMenuTrouverCle = "Trouver la cl\xE9";
+constexpr const char* kMessageAucuneLangue =
+    "Aucune cl\xE9 trouv\xE9" "e : une fois d\xE9" "cod\xE9, ce texte ne ressemble \xE0 aucune langue connue.";
+// A key longer than this goes on several lines of the box, so that it shows whole.
+constexpr std::size_t kKeyLettersPerLine = 30;
 
 using ClickHandler = void (TMainForm::*)(TObject*);
 constexpr std::pair<TBitBtn* TMainForm::*, ClickHandler> kClicks[] = {
@@ -35,6 +44,52 @@ constexpr std::pair<TBitBtn* TMainForm::*, ClickHandler> kClicks[] = {
     {&TMainForm::BtnQuitte, &TMainForm::BtnQuitteClick},
     {&TMainForm::BtnHelp, &TMainForm::BtnHelpClick},
 };
+
+// "1 majuscule", "2 majuscules": French puts 0 and 1 in the singular.
+std::string Majuscules(std::uint64_t count) {
+    return std::to_string(count) + (count < 2 ? " majuscule" : " majuscules");
+}
+
+std::string MessageTropCourt(const KeyGuess& guess) {
+    return "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : " + Majuscules(guess.capitals_seen) +
+           ", il en faut au moins " + std::to_string(guess.min_capitals) + ".";
+}
+
+const char* TexteEn(KeyLanguage language) {
+    switch (language) {
+    case KeyLanguage::French:
+        return "Texte en fran\xE7" "ais";
+    case KeyLanguage::English:
+        return "Texte en anglais";
+    }
+    return "Texte";
+}
+
+const char* Fiabilite(KeyConfidence confidence) {
+    switch (confidence) {
+    case KeyConfidence::High:
+        return "s\xFBre";
+    case KeyConfidence::Medium:
+        return "probable";
+    case KeyConfidence::Low:
+        break;
+    }
+    return "incertaine";
+}
+
+std::string CleSurDesLignes(const std::string& key) {
+    std::string lines;
+    for (std::size_t at = 0; at < key.size(); at += kKeyLettersPerLine) {
+        if (at > 0) lines += '\n';
+        lines += key.substr(at, kKeyLettersPerLine);
+    }
+    return lines;
+}
+
+std::string MessageCleTrouvee(const KeyGuess& guess) {
+    return "Cl\xE9 trouv\xE9" "e : " + CleSurDesLignes(guess.key) + "\n" + TexteEn(guess.language) + ", cl\xE9 " +
+           Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xAB D\xE9" "coder \xBB pour lire le texte.";
+}
 
 }  // namespace
 
@@ -63,6 +118,7 @@ TMainForm::TMainForm()
       XPManifest(Find<TXPManifest>("XPManifest")) {
     for (const auto& [button, handler] : kClicks)
         (this->*button)->OnClick = [this, click = handler](TObject* sender) { (this->*click)(sender); };
+    AddSystemCommand(kMenuTrouverCle, [this](TObject* sender) { MenuTrouverCleClick(sender); });
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 }
@@ -95,6 +151,7 @@ bool TMainForm::VerifierCode(const std::string& code) {
 void TMainForm::Transcrire(TMemo* source, Transform transform, TMemo* target) {
     const std::string code = EditCode->Text();
     if (!VerifierCode(code)) return;
+    WaitCursor wait;
     const std::size_t length = source->GetTextLen();
     try {
         TextBuffer buffer(length + 1);
@@ -112,6 +169,7 @@ void TMainForm::BtnDecoderClick(TObject*) { Transcrire(MemoQuibex, DecoderTexte,
 
 // The pane's whole text onto the clipboard; a failure after the length query is absorbed.
 void TMainForm::Copier(TMemo* pane) {
+    WaitCursor wait;
     const std::size_t length = pane->GetTextLen();
     try {
         TextBuffer buffer(length + 1);
@@ -127,6 +185,7 @@ void TMainForm::Coller(TMemo* pane) {
         MessageBeep(0);
         return;
     }
+    WaitCursor wait;
     try {
         std::optional<TextBuffer> text = Clipboard().GetTextBuf();
         if (!text) return;
@@ -151,4 +210,37 @@ void TMainForm::BtnHelpClick(TObject*) {
         StartExplorer(kFichierAide);
     else
         ShowWarning(kMessageAideAbsente);
+}
+
+// The coded pane's whole text through the key recovery. A key found goes into
+// the key field, ready for « Décoder »; the panes stay as they are. Failures
+// from the allocation on are absorbed; the buffer is released before any box.
+void TMainForm::MenuTrouverCleClick(TObject*) {
+    std::optional<KeyGuess> guess;
+    {
+        WaitCursor wait;
+        const std::size_t length = MemoQuibex->GetTextLen();
+        try {
+            TextBuffer buffer(length + 1);
+            const std::size_t n = MemoQuibex->GetTextBuf(buffer.Data(), buffer.Capacity());
+            KeyRecovery recovery;
+            recovery.Feed(buffer.Data(), n);
+            guess = recovery.Guess();
+        } catch (...) {
+            return;
+        }
+    }
+    switch (guess->kind) {
+    case KeyGuess::TooFewCapitals:
+        ShowWarning(MessageTropCourt(*guess));
+        return;
+    case KeyGuess::NoLanguage:
+        ShowWarning(kMessageAucuneLangue);
+        return;
+    case KeyGuess::Found:
+        EditCode->SetText(guess->key);
+        ShowInformation(MessageCleTrouvee(*guess));
+        BtnDecoder->SetFocus();
+        return;
+    }
 }

@@ -1,4 +1,4 @@
-// The program's one window: its controls, its ten event handlers and the key check.
+// The program's one window: its controls, its event handlers and the key check.
 #pragma once
 
 #include <string>
@@ -42,6 +42,8 @@ public:
     void BtnCollerQuibexClick(vcl::TObject* Sender);
     void BtnQuitteClick(vcl::TObject* Sender);
     void BtnHelpClick(vcl::TObject* Sender);
+    // « Trouver la clé », in the window's system menu: the key of the coded pane, from its text alone.
+    void MenuTrouverCleClick(vcl::TObject* Sender);
 
 private:
     using Transform = void (*)(char* texte, std::size_t n, std::string_view code);

@@ -24,7 +24,8 @@ constexpr auto C = TAlignment::taCenter;
 constexpr auto J = TAlignment::taLeftJustify;
 constexpr int N = kNoTabStop;
 
-// parent, name, kind, left, top, width, height, tab, caption, font, glyph, alignment, upper case, scroll bar
+// parent, name, kind, left, top, width, height, tab, caption, font, glyph, alignment, upper case, scroll bar,
+// name for screen readers
 constexpr std::array<ComponentDesc, 21> kComponents{{
     {"MainForm", "PanelCode", P, 10, 8, 231, 60, 0, nullptr, nullptr, nullptr},
     {"PanelCode", "Label3", L, 10, 10, 211, 13, N, "Code", &kLabelFont, nullptr},
@@ -32,8 +33,8 @@ constexpr std::array<ComponentDesc, 21> kComponents{{
     {"MainForm", "Panel1", P, 250, 8, 280, 60, 5, nullptr, &kHeaderFont, nullptr},
     {"Panel1", "LabelPrg", L, 7, 10, 265, 20, N, nullptr, &kPrgFont, nullptr, C},
     {"Panel1", "LabelAuteur", L, 7, 35, 265, 15, N, nullptr, &kAuteurFont, nullptr, C},
-    {"MainForm", "BtnQuitte", B, 540, 8, 35, 28, 3, nullptr, nullptr, "GLYPH_QUITTE"},
-    {"MainForm", "BtnHelp", B, 540, 40, 35, 28, 4, nullptr, nullptr, "GLYPH_HELP"},
+    {"MainForm", "BtnQuitte", B, 540, 8, 35, 28, 3, nullptr, nullptr, "GLYPH_QUITTE", J, false, false, "Quitter"},
+    {"MainForm", "BtnHelp", B, 540, 40, 35, 28, 4, nullptr, nullptr, "GLYPH_HELP", J, false, false, "Aide"},
     {"MainForm", "PanelNormal", P, 10, 75, 565, 151, 1, nullptr, nullptr, nullptr},
     {"PanelNormal", "Label1", L, 10, 10, 476, 15, N,
      "Texte normal (seules les lettres majuscules seront cod\xE9" "es)", &kLabelFont, nullptr},

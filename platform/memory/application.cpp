@@ -17,4 +17,9 @@ void ShowWarning(std::string_view text) {
     memory::Record("message");
 }
 
+void ShowInformation(std::string_view text) {
+    memory::Memory().messages.push_back({Application().Title(), std::string(text), memory::Icon::Information});
+    memory::Record("message");
+}
+
 }  // namespace vcl

@@ -83,6 +83,10 @@ TForm::TForm(const FormDesc& desc)
 
 TForm::~TForm() = default;
 
+void TForm::AddSystemCommand(std::string caption, TNotifyEvent onClick) {
+    systemCommands_.push_back({std::move(caption), std::move(onClick)});
+}
+
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
     if (OnClose) OnClose(this, action);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/application.h"
+#include "platform/cursor.h"
 #include "platform/memory/state.h"
 #include "platform/text_buffer.h"
 
@@ -50,7 +51,24 @@ void Record(std::string event) { Memory().events.push_back(std::move(event)); }
 
 std::string TextOf(const TControl& control) { return control.Impl().text; }
 
+void ChooseSystemCommand(TForm& form, std::string_view caption) {
+    const auto& commands = form.SystemCommands();
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (commands[i].caption == caption) return form.RunSystemCommand(i);
+    throw std::logic_error("no system command " + std::string(caption));
+}
+
 }  // namespace memory
+
+WaitCursor::WaitCursor() {
+    ++memory::Memory().waitCursors;
+    memory::Record("cursor:wait");
+}
+
+WaitCursor::~WaitCursor() {
+    --memory::Memory().waitCursors;
+    memory::Record("cursor:default");
+}
 
 TextBuffer::TextBuffer(std::size_t capacity) : capacity_(capacity) {
     auto& state = memory::Memory();

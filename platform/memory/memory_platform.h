@@ -5,13 +5,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls.h"
 
 namespace vcl::memory {
 
-enum class Icon { Warning, Error };
+enum class Icon { Warning, Information, Error };
 
 struct ShownMessage {
     std::string title;
@@ -26,9 +27,10 @@ enum class Operation { EditText, GetTextLen, GetTextBuf, Clear, SetTextBuf, Clip
 struct State {
     std::vector<ShownMessage> messages;
     // What happened, in order: "message", "focus:<name>", "clear:<name>", "set:<name>",
-    // "beep:<type>", "explorer:<argument>", "close:<form>".
+    // "beep:<type>", "explorer:<argument>", "close:<form>", "cursor:wait", "cursor:default".
     std::vector<std::string> events;
     std::string focus;  // name of the control with the keyboard focus
+    int waitCursors = 0;  // wait cursors shown and not yet taken back
 
     std::set<std::string> files;  // names FileExists finds as files
 
@@ -47,6 +49,10 @@ State& Memory();
 void Reset();
 
 void FailNext(Operation operation, std::string control = {});
+
+// Chooses the form's system-menu command of that caption, as the user does;
+// throws std::logic_error if the menu has none.
+void ChooseSystemCommand(TForm& form, std::string_view caption);
 
 // The whole text of a pane or field, as it stands.
 std::string TextOf(const TControl& control);

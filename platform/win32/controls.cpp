@@ -249,6 +249,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             case WM_GETFONT:
                 return reinterpret_cast<LRESULT>(form->Impl().hfont);
+            case WM_SYSCOMMAND: {
+                const auto& commands = form->SystemCommands();
+                for (std::size_t i = 0; i < commands.size(); ++i)
+                    if ((wParam & 0xFFF0) == SystemCommandId(i)) {
+                        form->RunSystemCommand(i);
+                        return 0;
+                    }
+                break;
+            }
             default: {
                 LRESULT result = 0;
                 if (ContainerMessage(hwnd, message, wParam, lParam, result)) return result;
@@ -286,7 +295,9 @@ ChildWindowKind KindOf(const ComponentDesc& desc) {
                     (desc.verticalScrollBar ? WS_VSCROLL : 0),
                 WS_EX_CLIENTEDGE};
     case ComponentKind::BitBtn:
-        return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        // BS_BITMAP: a button without a caption draws its pictures only, so its
+        // window text can name it for screen readers.
+        return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | (desc.caption && *desc.caption ? 0 : BS_BITMAP), 0};
     case ComponentKind::Form:
     case ComponentKind::XPManifest:
         break;
@@ -312,8 +323,9 @@ void CreateChildWindow(TControl& control) {
     const int dpi = formState.dpi;
     auto scale = [dpi](int value) { return ScaleToDpi(value, dpi); };
 
+    const char* text = desc.caption ? desc.caption : desc.accessibleName ? desc.accessibleName : "";
     WindowOwner window(::CreateWindowExA(
-        kind.exStyle, kind.windowClass, desc.caption ? desc.caption : "", kind.style, scale(desc.left),
+        kind.exStyle, kind.windowClass, text, kind.style, scale(desc.left),
         scale(desc.top), scale(desc.width), scale(desc.height), control.Parent()->Impl().hwnd,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.Form(), desc))), Instance(), &control));
     if (!window) throw std::runtime_error(std::string("cannot create the window of ") + desc.name);
@@ -540,6 +552,16 @@ TForm::TForm(const FormDesc& desc)
 // The window goes first, taking its children with it, while every control
 // they point to still exists.
 TForm::~TForm() { DestroyFormWindow(*this); }
+
+void TForm::AddSystemCommand(std::string caption, TNotifyEvent onClick) {
+    HMENU menu = ::GetSystemMenu(Impl().hwnd, FALSE);
+    if (!menu) throw std::runtime_error("the window has no system menu");
+    if (systemCommands_.empty() && !::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr))
+        throw std::runtime_error("cannot extend the system menu");
+    if (!::AppendMenuA(menu, MF_STRING, SystemCommandId(systemCommands_.size()), caption.c_str()))
+        throw std::runtime_error("cannot add " + caption + " to the system menu");
+    systemCommands_.push_back({std::move(caption), std::move(onClick)});
+}
 
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;

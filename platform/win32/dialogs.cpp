@@ -1,9 +1,10 @@
-// The warning message box, centred on the screen rather than on its owner.
+// The warning and information message boxes, centred on the screen rather than on its owner.
 #include "platform/dialogs.h"
 
 #include <cstring>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/win32/state.h"
 
 namespace vcl {
@@ -62,6 +63,12 @@ void ShowWarning(std::string_view text) {
     const std::string message(text);
     win32::ScreenCentring centring;
     ::MessageBoxA(win32::MainWindow(), message.c_str(), kWarningTitle, MB_OK | MB_ICONWARNING);
+}
+
+void ShowInformation(std::string_view text) {
+    const std::string message(text);
+    win32::ScreenCentring centring;
+    ::MessageBoxA(win32::MainWindow(), message.c_str(), Application().Title().c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace vcl

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "platform/controls.h"
 
 namespace vcl::win32 {
@@ -12,6 +14,11 @@ namespace vcl::win32 {
 // Every child window gets the id kFirstControlId + its row in the form
 // description, so another process can find it with GetDlgItem(parent, id).
 inline constexpr int kFirstControlId = 100;
+
+// The form's own system-menu commands: WM_SYSCOMMAND ids leave the low four bits
+// to the system and stay below its SC_ ids.
+inline constexpr UINT kFirstSystemCommandId = 0x0100;
+inline constexpr UINT SystemCommandId(std::size_t index) { return kFirstSystemCommandId + 0x10 * static_cast<UINT>(index); }
 
 // Window class of the panels; the form's class is "T" + the form's name ("TMainForm").
 inline constexpr const char* kPanelClass = "TPanel";

@@ -249,6 +249,34 @@ bool SaveBmp(const Image& image, const std::string& path) {
     return std::fclose(out) == 0 && ok;
 }
 
+std::optional<Image> LoadBmp(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return std::nullopt;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    std::optional<Image> image;
+    if (std::fread(&file, sizeof file, 1, in) == 1 && std::fread(&header, sizeof header, 1, in) == 1 &&
+        file.bfType == 0x4D42 && header.biBitCount == 24 && header.biCompression == BI_RGB && header.biWidth > 0 &&
+        header.biHeight > 0 && std::fseek(in, static_cast<long>(file.bfOffBits), SEEK_SET) == 0) {
+        Image read;
+        read.width = header.biWidth;
+        read.height = header.biHeight;
+        read.pixels.resize(static_cast<std::size_t>(read.width) * read.height);
+        const std::uint32_t rowBytes = (static_cast<std::uint32_t>(read.width) * 3 + 3) & ~3u;
+        std::vector<unsigned char> row(rowBytes);
+        bool ok = true;
+        for (int y = read.height - 1; ok && y >= 0; --y) {
+            ok = std::fread(row.data(), rowBytes, 1, in) == 1;
+            for (int x = 0; ok && x < read.width; ++x)
+                read.pixels[static_cast<std::size_t>(y) * read.width + x] =
+                    row[x * 3] | (row[x * 3 + 1] << 8) | (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16);
+        }
+        if (ok) image = std::move(read);
+    }
+    std::fclose(in);
+    return image;
+}
+
 namespace {
 
 // A 32-bit top-down drawing surface in memory, selected into its own DC.

@@ -64,6 +64,8 @@ struct Image {
 Image CaptureScreen(const RECT& area);
 // Writes a 24-bit bottom-up BMP; false if the file cannot be written.
 bool SaveBmp(const Image& image, const std::string& path);
+// Reads a BMP that SaveBmp wrote; nothing if the file is missing or of another kind.
+std::optional<Image> LoadBmp(const std::string& path);
 
 // The fewest pixels that change when the icon, drawn at that size, is laid over
 // the image at any one place: 0 where the image shows exactly that icon.

@@ -9,12 +9,16 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cipher/cipher.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/crack_trials.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/e2e_tools.h"
 #include "ui/main_form_description.h"
 
 namespace {
@@ -62,8 +66,8 @@ const ShownText kStartTexts[] = {
     {"EditCode", ""},
     {"Panel1", ""},
     {"LabelPrg", "QUIBEX version 2.0.0.0"},
-    {"BtnQuitte", ""},
-    {"BtnHelp", ""},
+    {"BtnQuitte", "Quitter"},  // a name for screen readers, not drawn
+    {"BtnHelp", "Aide"},
     {"PanelNormal", ""},
     {"Label1", "Texte normal (seules les lettres majuscules seront cod\xE9" "es)"},
     {"MemoNormal", ""},
@@ -141,6 +145,67 @@ void SaveScreenshot(const Quibex& q, const char* name) {
     EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(rect), path)) << path;
 }
 
+// A small window of this process that takes the activation while it lives, so
+// that the program's window is drawn inactive: no caret, no focus rectangle.
+class ActiveElsewhere {
+public:
+    ActiveElsewhere() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "QuibexTestActivation";
+        RegisterClassA(&wc);
+        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+        SetForegroundWindow(window_);
+    }
+    ~ActiveElsewhere() {
+        if (window_) DestroyWindow(window_);
+    }
+    ActiveElsewhere(const ActiveElsewhere&) = delete;
+    ActiveElsewhere& operator=(const ActiveElsewhere&) = delete;
+    HWND Window() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+// The window (or the part of the screen given), inactive, pixel for pixel as the
+// picture kept under tests/e2e/reference shows it: what a change meant to leave
+// the look alone must leave it so. With QUIBEX_UPDATE_REFERENCE=1 the picture is
+// written instead.
+void ExpectLooksAsKept(const Quibex& q, const std::string& name, std::optional<RECT> area = std::nullopt) {
+    ActiveElsewhere other;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return GetGUIThreadInfo(q.ThreadId(), &info) && info.hwndActive == nullptr && info.hwndFocus == nullptr;
+    })) << "the program's window stays active";
+    RedrawWindow(q.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    q.Sync();
+    RECT rect{};
+    GetWindowRect(q.Window(), &rect);
+    const e2e::Image shown = e2e::CaptureScreen(area.value_or(rect));
+    const std::string kept = e2e::WindowsPath(QUIBEX_REFERENCE_DIR) + "\\" + name;
+    if (e2e::EnvironmentOr("QUIBEX_UPDATE_REFERENCE", "") == "1") {
+        EXPECT_TRUE(e2e::SaveBmp(shown, kept)) << kept;
+        return;
+    }
+    const std::string seen = ShotPath(("seen-" + name).c_str());
+    EXPECT_TRUE(e2e::SaveBmp(shown, seen)) << seen;
+    const std::optional<e2e::Image> expected = e2e::LoadBmp(kept);
+    ASSERT_TRUE(expected) << "no picture " << kept;
+    ASSERT_EQ(shown.width, expected->width) << seen;
+    ASSERT_EQ(shown.height, expected->height) << seen;
+    std::size_t differ = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.At(x, y) != expected->At(x, y) && differ++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differ, 0u) << seen << " differs from " << kept << " in " << differ << " pixels, the first at (" << firstX
+                          << ", " << firstY << ")";
+}
+
 // True when one of the program's modules is the themed common-controls library,
 // which Windows (and Wine) load from the side-by-side store when the manifest asks for it.
 bool LoadsThemedCommonControls(HANDLE process) {
@@ -199,6 +264,7 @@ TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
     EXPECT_TRUE(LoadsThemedCommonControls(q.Process())) << "the manifest's common controls 6 are not in use";
 
     SaveScreenshot(q, "quibex-window-start.bmp");
+    ExpectLooksAsKept(q, "window-96dpi.bmp");
 }
 
 // Enter, Esc and Tab as a person presses them: Tab walks every control in the
@@ -449,6 +515,125 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuibexClosing,
                                            CloseWay::QuitButton),
                          CloseWayName);
 
+// The two buttons that show a picture only, disabled: their greyed pictures, as before.
+TEST_F(QuibexWindow, PictureButtonsLookAsKeptWhenDisabled) {
+    RECT both{};
+    for (const char* name : {"BtnQuitte", "BtnHelp"}) {
+        EnableWindow(C(name), FALSE);
+        RECT r{};
+        GetWindowRect(C(name), &r);
+        UnionRect(&both, IsRectEmpty(&both) ? &r : &both, &r);
+    }
+    ExpectLooksAsKept(q, "picture-buttons-disabled-96dpi.bmp", both);
+}
+
+// Keys pressed on the keyboard, as the user presses them, for the foreground window.
+void PressKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> inputs;
+    for (const auto& [vk, down] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A popup menu (#32768) of the program's thread on the screen.
+bool MenuIsUp(const Quibex& q) {
+    bool up = false;
+    EnumThreadWindows(
+        q.ThreadId(),
+        [](HWND window, LPARAM found) {
+            if (ClassName(window) == "#32768" && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&up));
+    return up;
+}
+
+// The system menu opened with Alt+Space, its last command chosen with Up
+// (from the first item round to the last) and Enter.
+::testing::AssertionResult ChooseLastSystemCommandByKeyboard(const Quibex& q) {
+    SetForegroundWindow(q.Window());
+    if (!e2e::WaitUntil([&] { return GetForegroundWindow() == q.Window(); }))
+        return ::testing::AssertionFailure() << "the window does not come to the foreground";
+    PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    if (!e2e::WaitUntil([&] { return MenuIsUp(q); })) return ::testing::AssertionFailure() << "Alt+Space shows no menu";
+    PressKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+    return ::testing::AssertionSuccess();
+}
+
+const std::string& FrenchProse() {
+    static const std::string text = [] {
+        std::string read = ReadUpperCased(e2e::WindowsPath(QUIBEX_CRACK_TEXTS) + "\\debian-faq-fr.txt");
+        std::string lines;  // the pane's own line ends
+        for (char c : read) {
+            if (c == '\r') continue;
+            if (c == '\n') lines += '\r';
+            lines += c;
+        }
+        return lines;
+    }();
+    return text;
+}
+
+// « Trouver la clé » on a coded text pasted into the lower pane: the box says the
+// key, OK, Enter decodes; on a text too short, the warning says why.
+TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
+    ASSERT_GT(FrenchProse().size(), 5000u) << "cannot read " << QUIBEX_CRACK_TEXTS;
+    std::string coded = FrenchProse();
+    CoderTexte(coded.data(), coded.size(), "SOLEIL");
+    const std::string tooShort = coded.substr(0, 40);
+    struct Case {
+        const char* name;
+        const std::string& pasted;
+        bool byKeyboard;
+        const char* title;
+        std::string text;  // the start of the box's text
+    };
+    const Case cases[] = {
+        {"key found, through Alt+Space", coded, true, "Quibex",
+         "Cl\xE9 trouv\xE9" "e : SOLEIL\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre.\n\nCliquez sur \xAB D\xE9"
+         "coder \xBB pour lire le texte."},
+        {"too short, through the menu's command", tooShort, false, "Avertissement",
+         "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quibex q;
+        ASSERT_TRUE(q.Start()) << q.Error();
+        auto C = [&](const char* name) { return q.Control(name); };
+        ASSERT_TRUE(e2e::PutClipboardText(c.pasted));
+        ASSERT_TRUE(e2e::ClickAndWait(q, "BtnCollerQuibex"));
+        ASSERT_EQ(TextOf(C("MemoQuibex")), c.pasted);
+        if (c.byKeyboard)
+            ASSERT_TRUE(ChooseLastSystemCommandByKeyboard(q));
+        else
+            PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+        const auto box = q.WaitForMessageBox();
+        ASSERT_TRUE(box) << "no message box";
+        EXPECT_EQ(box->title, c.title);
+        EXPECT_EQ(box->text.substr(0, c.text.size()), c.text);
+        if (c.byKeyboard) {
+            EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath("quibex-trouver-la-cle.bmp")));
+        }
+        ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+        if (std::string(c.title) != "Quibex") {
+            EXPECT_EQ(TextOf(C("EditCode")), "");
+            continue;
+        }
+        EXPECT_EQ(TextOf(C("EditCode")), "SOLEIL");
+        EXPECT_EQ(TextOf(C("MemoNormal")), "") << "a pane changed";
+        ASSERT_TRUE(q.WaitForFocus(C("BtnDecoder"))) << "the focus is on " << q.FocusName();
+        q.Key(C("BtnDecoder"), VK_RETURN);
+        ASSERT_TRUE(e2e::DrainWithin(q));
+        EXPECT_EQ(TextOf(C("MemoNormal")), FrenchProse());
+        EXPECT_EQ(TextOf(C("MemoQuibex")), coded);
+    }
+}
+
 // At 144 pixels per inch the window and every control are one and a half times
 // their designed size and place.
 TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
@@ -456,6 +641,7 @@ TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
     ASSERT_TRUE(q.Start(144)) << q.Error();
     ExpectLayout(q, 144);
     SaveScreenshot(q, "quibex-window-144dpi.bmp");
+    ExpectLooksAsKept(q, "window-144dpi.bmp");
 }
 
 // The executable's own records, read as Explorer reads them, without running it.
