@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
