@@ -7,10 +7,12 @@
 // Method: for every key length, each key letter is first taken from the
 // single-letter statistics of its column, then the whole key is refined
 // against the letter-pair statistics of the text, one key letter at a time,
-// until no change helps. Lengths and languages (French, English) compete on
+// until no change helps. Lengths and languages compete on
 // the letter-pair log-likelihood of the decoded capitals, above that of random
 // letters, less a price per key letter so that multiples of the true length
 // do not win by overfitting. The winner is reduced to its shortest period.
+// The languages are French, English, German, Spanish and Italian; a caller
+// may restrict the search to some of them.
 #pragma once
 
 #include <array>
@@ -18,8 +20,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-enum class KeyLanguage { French, English };
+enum class KeyLanguage { French, English, German, Spanish, Italian };
+inline constexpr int kKeyLanguageCount = 5;
+
+// A set of languages: bit i stands for the KeyLanguage of value i.
+using KeyLanguages = unsigned;
+inline constexpr KeyLanguages kAllKeyLanguages = (1u << kKeyLanguageCount) - 1;
+constexpr KeyLanguages LanguageBit(KeyLanguage language) { return 1u << static_cast<int>(language); }
+
+// The language's ISO 639-1 code ("fr") and English name ("French").
+const char* LanguageCode(KeyLanguage language);
+const char* LanguageName(KeyLanguage language);
+// The language of a code, in small letters; false for an unknown code.
+bool LanguageFromCode(std::string_view code, KeyLanguage* language);
 
 // How sure a found key is, from how far it and its least sure letter lead the
 // next best answers.
@@ -64,8 +79,9 @@ public:
     void Feed(const char* text, std::size_t n);
 
     // The best key of at most max_length letters (1..kMaxKeyLength) for
-    // everything fed so far.
-    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength) const;
+    // everything fed so far, in one of the given languages (all of them when
+    // the set is empty).
+    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages) const;
 
 private:
     std::unique_ptr<std::uint8_t[]> capitals_;  // 0..25, the first kMaxCapitals capitals

@@ -4,6 +4,7 @@
 #include "cli/crack_command.h"
 #include "cli/stream_io.h"
 
+#include "analysis/key_recovery.h"
 #include "codepage/cp1252.h"
 
 #include <cerrno>
@@ -35,14 +36,15 @@ constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des
 constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
-    "       quibex-cli crack [--max-length N] [--verbose] [--decode] [FILE]\n"
+    "       quibex-cli crack [--max-length N] [--language L,...] [--verbose] [--decode] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
     "output. The key is upper-cased and may hold letters only; --key-file takes\n"
     "it from the first line of KEYFILE, so that it stays off the command line.\n"
-    "crack finds the key of a coded French or English text from the text alone\n"
-    "and prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
+    "crack finds the key of a coded text in French, English, German, Spanish or\n"
+    "Italian (--language fr,en,de,es,it: only those) from the text alone and\n"
+    "prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
     "and with --verbose tells on standard error how it decided. With --decode it\n"
     "prints the decoded text instead (and the key on standard error with --verbose).\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
@@ -73,6 +75,19 @@ bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
         return false;
     }
     return true;
+}
+
+// Adds the languages of a comma-separated list of codes to *languages; false
+// for an empty or unknown code.
+bool AddLanguages(std::string_view codes, unsigned* languages) {
+    for (;;) {
+        const std::size_t comma = codes.find(',');
+        KeyLanguage language;
+        if (!LanguageFromCode(codes.substr(0, comma), &language)) return false;
+        *languages |= LanguageBit(language);
+        if (comma == std::string_view::npos) return true;
+        codes.remove_prefix(comma + 1);
+    }
 }
 
 }  // namespace
@@ -140,6 +155,17 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
         } else if (arg == "--verbose") {
             invocation.verbose = true;
             if (crack_only.empty()) crack_only = arg;
+        } else if (arg == "--language" || arg.starts_with("--language=")) {
+            std::string_view codes;
+            if (arg == "--language") {
+                if (i + 1 == args.size()) return Fail("--language needs a value");
+                codes = args[++i];
+            } else {
+                codes = arg.substr(11);
+            }
+            if (!AddLanguages(codes, &invocation.languages))
+                return Fail("--language takes fr, en, de, es or it, separated by commas");
+            if (crack_only.empty()) crack_only = "--language";
         } else if (arg == "--decode") {
             invocation.decode = true;
             if (crack_only.empty()) crack_only = arg;

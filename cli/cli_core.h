@@ -38,6 +38,7 @@ struct Invocation {
     std::size_t max_length = 0;  // crack: longest key tried, 0 for the default
     bool verbose = false;        // crack: tell how the key was found
     bool decode = false;         // crack: print the decoded text instead of the key
+    unsigned languages = 0;      // crack: bit i for KeyLanguage i, 0 for every language
 };
 
 struct ParseOutcome {

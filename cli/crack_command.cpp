@@ -31,8 +31,15 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-const char* LanguageName(KeyLanguage language) {
-    return language == KeyLanguage::French ? "French" : "English";
+// "French, English" for the languages of the set, all of them for an empty set.
+std::string LanguageList(unsigned languages) {
+    std::string names;
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        if (languages != 0 && (languages & (1u << l)) == 0) continue;
+        if (!names.empty()) names += ", ";
+        names += LanguageName(static_cast<KeyLanguage>(l));
+    }
+    return names;
 }
 
 const char* Confidence(const KeyGuess& guess) {
@@ -123,8 +130,8 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
     }
     buffer = {};
 
-    const KeyGuess guess =
-        recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength);
+    const KeyGuess guess = recovery.Guess(
+        invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength, invocation.languages);
     if (invocation.verbose) ReportDetails(guess, err);
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:
@@ -132,7 +139,8 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
                          ", at least " + std::to_string(guess.min_capitals) + " needed)\n");
             return kExitNoKey;
         case KeyGuess::NoLanguage:
-            Put(err, std::string("quibex-cli: no key found: the text reads like no language known (French, English)\n"));
+            Put(err, "quibex-cli: no key found: the text reads like none of the languages tried (" +
+                         LanguageList(invocation.languages) + ")\n");
             return kExitNoKey;
         case KeyGuess::Found:
             break;

@@ -301,6 +301,38 @@ TEST(CliParse, KeyFileOptionTable) {
     }
 }
 
+TEST(CliParse, LanguageOptionTable) {
+    const unsigned fr = 1u << 0, en = 1u << 1, de = 1u << 2, es = 1u << 3, it = 1u << 4;
+    const std::string wrong = "--language takes fr, en, de, es or it, separated by commas";
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        unsigned languages;
+        std::string error;
+    } cases[] = {
+        {{"crack"}, true, 0, ""},
+        {{"crack", "--language", "de"}, true, de, ""},
+        {{"crack", "--language=fr,en"}, true, fr | en, ""},
+        {{"crack", "--language", "es", "--language", "it,es"}, true, es | it, ""},
+        {{"crack", "--language", "nl"}, false, 0, wrong},
+        {{"crack", "--language", "FR"}, false, 0, wrong},
+        {{"crack", "--language=fr,"}, false, 0, wrong},
+        {{"crack", "--language="}, false, 0, wrong},
+        {{"crack", "--language", "fr,,en"}, false, 0, wrong},
+        {{"crack", "--language"}, false, 0, "--language needs a value"},
+        {{"decode", "--key", "K", "--language", "fr"}, false, 0, "--language is for crack only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok)
+            EXPECT_EQ(got.invocation.languages, c.languages);
+        else
+            EXPECT_EQ(got.error, c.error);
+    }
+}
+
 // ---------------------------------------------------------------- key
 
 TEST(CliKey, UpperCasesLikeCodePage1252) {
@@ -558,6 +590,19 @@ TEST(CliCrack, SaysWhenItStoppedGathering) {
     EXPECT_EQ(run.err, "");
 }
 
+// --verbose names the language found; --language keeps the search to some.
+TEST(CliCrack, NamesTheLanguageAndSearchesOnlyThoseAsked) {
+    const std::string coded = CodedProse("CLEF");
+    RunOutput run = RunInProcess({"crack", "--verbose", "--language", "fr,de"}, coded);
+    EXPECT_EQ(run.out, "CLEF\n");
+    EXPECT_NE(run.err.find("quibex-cli: language: French\n"), std::string::npos) << run.err;
+    std::string random;
+    for (int i = 0; i < 300; ++i) random += static_cast<char>('A' + (i * i * 7 + i / 3) % 26);
+    run = RunInProcess({"crack", "--language", "de,it"}, random);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like none of the languages tried (German, Italian)\n");
+}
+
 TEST(CliCrack, RefusesRandomLetters) {
     std::string random;
     std::uint32_t state = 12345;
@@ -568,7 +613,8 @@ TEST(CliCrack, RefusesRandomLetters) {
     const RunOutput run = RunInProcess({"crack"}, random);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like no language known (French, English)\n");
+    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like none of the languages tried "
+              "(French, English, German, Spanish, Italian)\n");
 }
 
 #ifdef __linux__

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds analysis/letter_tables.cpp: single-letter and letter-pair statistics
-of French and English, as the key recovery sees a text.
+of French, English, German, Spanish and Italian, as the key recovery sees a
+text.
 
 The key recovery reads only the capitals A-Z of an upper-cased text, in
 order: accented letters become accented capitals (bytes above Z) and drop
@@ -8,10 +9,16 @@ out, and a pair is two consecutive capitals of that stream, across spaces,
 punctuation and dropped letters. The counts here are taken on the same
 stream. Each input is a text file (UTF-8 or Windows-1252, optionally
 gzip-compressed); only its prose lines are counted (tables, command lines
-and code are skipped).
+and code are skipped), and in the manuals of the other languages the lines
+left in English (untranslated paragraphs) are skipped too. Every tenth prose
+line is kept aside, not counted: it is the text to tune the recovery on
+(--held-out writes it).
 
-    tools/make_letter_tables.py --french FR_FILES... --english EN_FILES... \
-        --out analysis/letter_tables.cpp
+    tools/make_letter_tables.py --language fr FR_FILES... --language en EN_FILES... \\
+        [--held-out DIR] --out analysis/letter_tables.cpp
+
+The languages come out in the order given; the program expects fr, en, de,
+es, it.
 """
 import argparse
 import gzip
@@ -24,6 +31,23 @@ LETTERS = 26
 # Added to every count so that a pair never seen in training is unlikely,
 # not impossible.
 SMOOTHING = 0.5
+HELD_OUT_EVERY = 10
+
+NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
+
+# Frequent short words of each language that the others hardly use: a line
+# with more English ones than its own language's is an untranslated line.
+STOP_WORDS = {
+    "en": "the and of to is for that with this are be it you can by on as not or from which have".split(),
+    "fr": "le les des du et est une que qui pour dans sur pas par avec ce il vous sont au aux".split(),
+    "de": "der die das und ist nicht mit ein eine zu den von sie es im auf dem sich werden wird oder auch".split(),
+    "es": "el los las del y que en un una es por para con se su al lo como puede".split(),
+    "it": "il di del della che un una per non con si sono da dei gli alla essere".split(),
+}
+for code in STOP_WORDS:
+    STOP_WORDS[code] = set(STOP_WORDS[code])
+for code in ("fr", "de", "es", "it"):
+    STOP_WORDS[code] -= STOP_WORDS["en"]
 
 
 def read_text(path):
@@ -50,6 +74,23 @@ def is_prose(line):
     return letters >= 0.75 * len(stripped.replace(" ", "")) and len(WORD.findall(stripped)) >= 4
 
 
+def is_english(line, code):
+    """In a manual of another language, a line left in English."""
+    if code == "en":
+        return False
+    words = [w.lower() for w in WORD.findall(line)]
+    english = sum(w in STOP_WORDS["en"] for w in words)
+    own = sum(w in STOP_WORDS[code] for w in words)
+    return english > own
+
+
+def prose_lines(paths, code):
+    for path in paths:
+        for line in read_text(path).splitlines():
+            if is_prose(line) and not is_english(line, code):
+                yield line
+
+
 def capital_stream(text):
     """The A-Z letters of the upper-cased text, as numbers 0..25."""
     for ch in text:
@@ -59,17 +100,15 @@ def capital_stream(text):
             yield ord(ch) - ord("A")
 
 
-def count(paths):
+def count(lines):
     single = [0] * LETTERS
     pairs = [[0] * LETTERS for _ in range(LETTERS)]
-    for path in paths:
-        prose = "\n".join(line for line in read_text(path).splitlines() if is_prose(line))
-        previous = None
-        for letter in capital_stream(prose):
-            single[letter] += 1
-            if previous is not None:
-                pairs[previous][letter] += 1
-            previous = letter
+    previous = None
+    for letter in capital_stream("\n".join(lines)):
+        single[letter] += 1
+        if previous is not None:
+            pairs[previous][letter] += 1
+        previous = letter
     return single, pairs
 
 
@@ -87,19 +126,31 @@ def format_row(values):
     return ", ".join("%.4ff" % v for v in values)
 
 
-def emit(out, name, single, pairs, sources):
+def emit(out, code, single, pairs, sources, held_out):
     log_single, log_next = log_tables(single, pairs)
-    out.write("// %s: %d capitals from %s.\n" % (name, sum(single), ", ".join(sources)))
-    out.write("const LetterModel k%s = {\n    {%s},\n    {\n" % (name, format_row(log_single)))
+    out.write("    // %s: %d capitals from %s; %d capitals kept aside.\n"
+              % (NAMES[code], sum(single), ", ".join(sources), held_out))
+    out.write("    {\n        {%s},\n        {\n" % format_row(log_single))
     for row in log_next:
-        out.write("        {%s},\n" % format_row(row))
-    out.write("    },\n};\n\n")
+        out.write("            {%s},\n" % format_row(row))
+    out.write("        },\n    },\n")
+
+
+def source_names(paths):
+    """The files' names, one entry per folder of many files."""
+    names, folders = [], {}
+    for path in paths:
+        folder = os.path.dirname(path)
+        folders.setdefault(folder, []).append(os.path.basename(path))
+    for folder, files in folders.items():
+        names.append(files[0] if len(files) == 1 else "%d files of %s" % (len(files), folder))
+    return names
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--french", nargs="+", required=True)
-    parser.add_argument("--english", nargs="+", required=True)
+    parser.add_argument("--language", nargs="+", action="append", required=True, metavar=("CODE", "FILE"))
+    parser.add_argument("--held-out", help="folder to write the lines kept aside to, one file a language")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -108,11 +159,25 @@ def main():
         out.write("// Natural logarithms of the letter frequencies and of the frequency of\n")
         out.write("// each letter after each letter, on the capitals of upper-cased prose.\n")
         out.write('#include "analysis/letter_tables.h"\n\n')
-        for name, paths in (("French", args.french), ("English", args.english)):
-            single, pairs = count(paths)
+        out.write("const LetterModel kLetterModels[kLetterModelCount] = {\n")
+        for code, *paths in args.language:
+            if code not in NAMES or not paths:
+                sys.exit("--language takes a code (%s) and files" % ", ".join(NAMES))
+            lines = list(prose_lines(sorted(paths), code))
+            counted = [line for i, line in enumerate(lines) if i % HELD_OUT_EVERY != HELD_OUT_EVERY - 1]
+            kept = [line for i, line in enumerate(lines) if i % HELD_OUT_EVERY == HELD_OUT_EVERY - 1]
+            single, pairs = count(counted)
             if sum(single) == 0:
-                sys.exit("no prose found in the %s texts" % name)
-            emit(out, name, single, pairs, [os.path.basename(p) for p in paths])
+                sys.exit("no prose found in the %s texts" % NAMES[code])
+            held_out = sum(1 for _ in capital_stream("\n".join(kept)))
+            if args.held_out:
+                os.makedirs(args.held_out, exist_ok=True)
+                with open(os.path.join(args.held_out, code + ".txt"), "w", encoding="cp1252",
+                          errors="replace", newline="\n") as f:
+                    f.write("\n".join(kept) + "\n")
+            emit(out, code, single, pairs, source_names(sorted(paths)), held_out)
+        out.write("};\n")
+
 
 if __name__ == "__main__":
     main()

@@ -61,6 +61,12 @@ const char* TexteEn(KeyLanguage language) {
         return "Texte en fran\xE7" "ais";
     case KeyLanguage::English:
         return "Texte en anglais";
+    case KeyLanguage::German:
+        return "Texte en allemand";
+    case KeyLanguage::Spanish:
+        return "Texte en espagnol";
+    case KeyLanguage::Italian:
+        return "Texte en italien";
     }
     return "Texte";
 }
