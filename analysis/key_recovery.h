@@ -7,10 +7,14 @@
 // Method: for every key length, each key letter is first taken from the
 // single-letter statistics of its column, then the whole key is refined
 // against the letter-pair statistics of the text, one key letter at a time,
-// until no change helps. Lengths and languages compete on
-// the letter-pair log-likelihood of the decoded capitals, above that of random
-// letters, less a price per key letter so that multiples of the true length
-// do not win by overfitting. The winner is reduced to its shortest period.
+// until no change helps. On a text of a few hundred capitals or fewer, the
+// key is then searched under each language's order-4 letter model: every key
+// when 26^length times the capitals is small, else the refined key and a few
+// seeded random keys, each improved one letter at a time. Lengths and
+// languages compete on the log-likelihood of the decoded capitals above that
+// of random letters, less a price per key letter so that multiples of the
+// true length do not win by overfitting; a text whose best key does not beat
+// random letters is refused. The winner is reduced to its shortest period.
 // The languages are French, English, German, Spanish and Italian; a caller
 // may restrict the search to some of them.
 #pragma once
@@ -69,7 +73,7 @@ KeyConfidence ConfidenceOf(const KeyGuess& guess);
 class KeyRecovery {
 public:
     static constexpr std::size_t kMaxCapitals = std::size_t{1} << 18;
-    static constexpr std::size_t kMinCapitals = 50;
+    static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kDefaultMaxLength = 40;
     static constexpr std::size_t kMaxKeyLength = 100;
 

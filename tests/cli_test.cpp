@@ -397,14 +397,14 @@ TEST(CliRun, CommandTable) {
          UsageError("--key and --key-file exclude each other")},
         {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
         {"crack, no capitals", {"crack"}, "rien ici, \xC9 \xC0\r\n", 1, "",
-         "quibex-cli: no key found: too few capitals (0, at least 50 needed)\n"},
+         "quibex-cli: no key found: too few capitals (0, at least 30 needed)\n"},
         {"crack, too few capitals", {"crack", "--verbose"}, "ABC def", 1, "",
-         "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
+         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
         {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key or --key-file")},
         {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
          UsageError("--verbose is for crack only")},
         {"crack, decode, too few capitals", {"crack", "--decode"}, "ABC def", 1, "",
-         "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
+         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,11 +53,12 @@ TEST(KeyRecovery, FixturesAreThere) {
 }
 
 // Each tier at the share it must reach, on seeded cases that take the five
-// languages in turn.
+// languages in turn: a small run, eight cases a language; `make accuracy`
+// measures 500 a tier.
 TEST(KeyRecovery, AccuracyTiers) {
     for (const CrackTier& tier : kCrackTiers) {
         SCOPED_TRACE(tier.name);
-        const CrackTierResult result = RunCrackTier(tier, Texts(), 50, 7);
+        const CrackTierResult result = RunCrackTier(tier, Texts(), 40, 7);
         EXPECT_GE(result.Rate(), tier.required) << result.right << " of " << result.cases << " right";
     }
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes analysis/letter_tables.cpp from the Debian documentation packages that
+# Runs tools/make_letter_tables.py on the Debian documentation packages that
 # scripts/install-deps.sh installs (debian-reference-*, developers-reference*,
-# maint-guide-es), and writes the prose kept aside for tuning to build/held-out.
+# maint-guide-es). Arguments go to it: --out analysis/letter_tables.cpp for the
+# committed pair tables, --quads-out FILE for the order-4 models (build time),
+# --held-out DIR for the prose kept aside for tuning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ref=/usr/share/debian-reference
@@ -12,4 +14,4 @@ python3 tools/make_letter_tables.py \
   --language de $ref/debian-reference.de.txt.gz $dev/de/_sources/*.rst.txt \
   --language es $ref/debian-reference.es.txt.gz /usr/share/doc/maint-guide-es/maint-guide.es.txt.gz \
   --language it $ref/debian-reference.it.txt.gz $dev/it/_sources/*.rst.txt \
-  --held-out build/held-out --out analysis/letter_tables.cpp
+  "$@"
