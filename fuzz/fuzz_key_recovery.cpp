@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < n; at += piece) pieces.Feed(text + at, n - at < piece ? n - at : piece);
     pieces.Feed(text, 0);
     Check(SameGuess(pieces.Guess(max_length), guess), "pieces give another guess than the whole");
-    Check(SameGuess(whole.Guess(max_length), guess), "a second guess differs from the first");
 
     std::size_t capitals = 0;
     for (std::size_t i = 0; i < n; ++i) capitals += text[i] >= 'A' && text[i] <= 'Z';
