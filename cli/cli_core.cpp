@@ -77,6 +77,28 @@ bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
     return true;
 }
 
+struct OptionValue {
+    bool matched = false;  // the argument is the option
+    bool given = false;    // and it has a value
+    std::string_view text;
+};
+
+// Whether args[i] is the option `name`, as "NAME VALUE" (i then moves on to
+// the value) or "NAME=VALUE", and its value.
+OptionValue ValueOf(std::span<const std::string_view> args, std::size_t& i, std::string_view name) {
+    const std::string_view arg = args[i];
+    OptionValue value;
+    if (arg == name) {
+        value.matched = true;
+        value.given = i + 1 < args.size();
+        if (value.given) value.text = args[++i];
+    } else if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        value.matched = value.given = true;
+        value.text = arg.substr(name.size() + 1);
+    }
+    return value;
+}
+
 // Adds the languages of a comma-separated list of codes to *languages; false
 // for an empty or unknown code.
 bool AddLanguages(std::string_view codes, unsigned* languages) {
@@ -126,44 +148,25 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
         } else if (arg == "--version") {
             invocation.action = Action::Version;
             return Succeed(std::move(invocation));
-        } else if (arg == "--key" || arg.starts_with("--key=")) {
+        } else if (const OptionValue value = ValueOf(args, i, "--key"); value.matched) {
             if (key) return Fail("--key given more than once");
-            if (arg == "--key") {
-                if (i + 1 == args.size()) return Fail("--key needs a value");
-                key = std::string(args[++i]);
-            } else {
-                key = std::string(arg.substr(6));
-            }
-        } else if (arg == "--key-file" || arg.starts_with("--key-file=")) {
+            if (!value.given) return Fail("--key needs a value");
+            key = std::string(value.text);
+        } else if (const OptionValue value = ValueOf(args, i, "--key-file"); value.matched) {
             if (key_file) return Fail("--key-file given more than once");
-            if (arg == "--key-file") {
-                if (i + 1 == args.size()) return Fail("--key-file needs a value");
-                key_file = std::string(args[++i]);
-            } else {
-                key_file = std::string(arg.substr(11));
-            }
-            if (key_file->empty()) return Fail("--key-file needs a value");
-        } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
+            if (!value.given || value.text.empty()) return Fail("--key-file needs a value");
+            key_file = std::string(value.text);
+        } else if (const OptionValue value = ValueOf(args, i, "--max-length"); value.matched) {
             if (max_length) return Fail("--max-length given more than once");
-            if (arg == "--max-length") {
-                if (i + 1 == args.size()) return Fail("--max-length needs a value");
-                max_length = args[++i];
-            } else {
-                max_length = arg.substr(13);
-            }
+            if (!value.given) return Fail("--max-length needs a value");
+            max_length = value.text;
             if (crack_only.empty()) crack_only = "--max-length";
         } else if (arg == "--verbose") {
             invocation.verbose = true;
             if (crack_only.empty()) crack_only = arg;
-        } else if (arg == "--language" || arg.starts_with("--language=")) {
-            std::string_view codes;
-            if (arg == "--language") {
-                if (i + 1 == args.size()) return Fail("--language needs a value");
-                codes = args[++i];
-            } else {
-                codes = arg.substr(11);
-            }
-            if (!AddLanguages(codes, &invocation.languages))
+        } else if (const OptionValue value = ValueOf(args, i, "--language"); value.matched) {
+            if (!value.given) return Fail("--language needs a value");
+            if (!AddLanguages(value.text, &invocation.languages))
                 return Fail("--language takes fr, en, de, es or it, separated by commas");
             if (crack_only.empty()) crack_only = "--language";
         } else if (arg == "--decode") {
