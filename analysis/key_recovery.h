@@ -72,7 +72,7 @@ KeyConfidence ConfidenceOf(const KeyGuess& guess);
 
 class KeyRecovery {
 public:
-    static constexpr std::size_t kMaxCapitals = std::size_t{1} << 16;
+    static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kDefaultMaxLength = 40;
     static constexpr std::size_t kMaxKeyLength = 100;

@@ -582,7 +582,7 @@ TEST(CliCrack, SaysWhenItStoppedGathering) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, coded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "PLEIN\n");
-    EXPECT_NE(run.err.find("quibex-cli: statistics gathered on the first 65536 of " + std::to_string(capitals) +
+    EXPECT_NE(run.err.find("quibex-cli: statistics gathered on the first 16384 of " + std::to_string(capitals) +
                            " capitals\n"),
               std::string::npos)
         << run.err;
