@@ -75,7 +75,8 @@ std::string CommandLineOf(HANDLE process);
 std::string ImagePathOf(HANDLE process);
 
 bool SameFileName(const std::string& a, const std::string& b);
-// The explorer.exe processes that are children of the process id.
+// The explorer.exe processes that are children of the process id, but for
+// Wine's desktop process.
 std::vector<DWORD> ExplorerChildren(DWORD parentId);
 
 // An explorer.exe that the program started (the help viewer): closed through
