@@ -1,5 +1,6 @@
 # Quibex: the two commands a new user needs are `make run` and `make test`.
-.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench soak fuzz test-matrix clean
+.PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench accuracy soak fuzz \
+  test-matrix clean
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
@@ -50,12 +51,21 @@ test: all
 run: win64 win32
 	@bash scripts/run-quibex.sh $(BUILD)
 
+CRACK_TEXTS := $(addprefix tests/crack_texts/,debian-faq-fr.txt debian-faq-en.txt debian-faq-de.txt \
+  aptitude-doc-es.txt debian-faq-it.txt)
+
+# The key recovery's tiers on 500 cases each (a few minutes).
+accuracy: deps
+	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target crack_accuracy
+	@$(BUILD)/bench/bench/crack_accuracy 500 $(CRACK_TEXTS)
+
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target bench_cipher bench_cli bench_crack
 	@$(BUILD)/bench/bench/bench_cipher
 	@$(BUILD)/bench/bench/bench_cli
-	@$(BUILD)/bench/bench/bench_crack tests/crack_texts/debian-faq-fr.txt
+	@$(BUILD)/bench/bench/bench_crack $(CRACK_TEXTS)
 	@$(MAKE) --no-print-directory win64
 	@bash scripts/with-wine.sh scripts/wine-exec $(BUILD)/win64/tests/window_bench.exe
 

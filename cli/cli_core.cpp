@@ -4,6 +4,7 @@
 #include "cli/crack_command.h"
 #include "cli/stream_io.h"
 
+#include "analysis/key_recovery.h"
 #include "codepage/cp1252.h"
 
 #include <cerrno>
@@ -33,16 +34,19 @@ constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le c
 constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des lettres";
 
 constexpr std::string_view kUsage =
-    "usage: quibex-cli encode --key KEY [FILE]\n"
-    "       quibex-cli decode --key KEY [FILE]\n"
-    "       quibex-cli crack [--max-length N] [--verbose] [FILE]\n"
+    "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
+    "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
+    "       quibex-cli crack [--max-length N] [--language L,...] [--verbose] [--decode] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
-    "output. The key is upper-cased and may hold letters only.\n"
-    "crack finds the key of a coded French or English text from the text alone\n"
-    "and prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
-    "and with --verbose tells on standard error how it decided.\n"
+    "output. The key is upper-cased and may hold letters only; --key-file takes\n"
+    "it from the first line of KEYFILE, so that it stays off the command line.\n"
+    "crack finds the key of a coded text in French, English, German, Spanish or\n"
+    "Italian (--language fr,en,de,es,it: only those) from the text alone and\n"
+    "prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
+    "and with --verbose tells on standard error how it decided. With --decode it\n"
+    "prints the decoded text instead (and the key on standard error with --verbose).\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
     "3 read or write error.\n";
 
@@ -73,6 +77,41 @@ bool WriteAndFlush(std::FILE* out, std::string_view text, int* error) {
     return true;
 }
 
+struct OptionValue {
+    bool matched = false;  // the argument is the option
+    bool given = false;    // and it has a value
+    std::string_view text;
+};
+
+// Whether args[i] is the option `name`, as "NAME VALUE" (i then moves on to
+// the value) or "NAME=VALUE", and its value.
+OptionValue ValueOf(std::span<const std::string_view> args, std::size_t& i, std::string_view name) {
+    const std::string_view arg = args[i];
+    OptionValue value;
+    if (arg == name) {
+        value.matched = true;
+        value.given = i + 1 < args.size();
+        if (value.given) value.text = args[++i];
+    } else if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        value.matched = value.given = true;
+        value.text = arg.substr(name.size() + 1);
+    }
+    return value;
+}
+
+// Adds the languages of a comma-separated list of codes to *languages; false
+// for an empty or unknown code.
+bool AddLanguages(std::string_view codes, unsigned* languages) {
+    for (;;) {
+        const std::size_t comma = codes.find(',');
+        KeyLanguage language;
+        if (!LanguageFromCode(codes.substr(0, comma), &language)) return false;
+        *languages |= LanguageBit(language);
+        if (comma == std::string_view::npos) return true;
+        codes.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace
 
 void ReportError(std::FILE* err, std::string_view what, int error) {
@@ -88,8 +127,10 @@ void ReportError(std::FILE* err, std::string_view what, int error) {
 ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     Invocation invocation;
     std::optional<std::string> key;
+    std::optional<std::string> key_file;
     std::optional<std::string_view> max_length;
     std::vector<std::string_view> positional;
+    std::string_view crack_only;  // the first option given that only crack takes
     bool options_ended = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,24 +148,30 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
         } else if (arg == "--version") {
             invocation.action = Action::Version;
             return Succeed(std::move(invocation));
-        } else if (arg == "--key" || arg.starts_with("--key=")) {
+        } else if (const OptionValue value = ValueOf(args, i, "--key"); value.matched) {
             if (key) return Fail("--key given more than once");
-            if (arg == "--key") {
-                if (i + 1 == args.size()) return Fail("--key needs a value");
-                key = std::string(args[++i]);
-            } else {
-                key = std::string(arg.substr(6));
-            }
-        } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
+            if (!value.given) return Fail("--key needs a value");
+            key = std::string(value.text);
+        } else if (const OptionValue value = ValueOf(args, i, "--key-file"); value.matched) {
+            if (key_file) return Fail("--key-file given more than once");
+            if (!value.given || value.text.empty()) return Fail("--key-file needs a value");
+            key_file = std::string(value.text);
+        } else if (const OptionValue value = ValueOf(args, i, "--max-length"); value.matched) {
             if (max_length) return Fail("--max-length given more than once");
-            if (arg == "--max-length") {
-                if (i + 1 == args.size()) return Fail("--max-length needs a value");
-                max_length = args[++i];
-            } else {
-                max_length = arg.substr(13);
-            }
+            if (!value.given) return Fail("--max-length needs a value");
+            max_length = value.text;
+            if (crack_only.empty()) crack_only = "--max-length";
         } else if (arg == "--verbose") {
             invocation.verbose = true;
+            if (crack_only.empty()) crack_only = arg;
+        } else if (const OptionValue value = ValueOf(args, i, "--language"); value.matched) {
+            if (!value.given) return Fail("--language needs a value");
+            if (!AddLanguages(value.text, &invocation.languages))
+                return Fail("--language takes fr, en, de, es or it, separated by commas");
+            if (crack_only.empty()) crack_only = "--language";
+        } else if (arg == "--decode") {
+            invocation.decode = true;
+            if (crack_only.empty()) crack_only = arg;
         } else {
             return Fail("unknown option '" + std::string(arg) + "'");
         }
@@ -143,15 +190,33 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     if (positional.size() > 2) return Fail("unexpected argument '" + std::string(positional[2]) + "'");
     if (positional.size() == 2) invocation.file = std::string(positional[1]);
     if (invocation.action == Action::Crack) {
-        if (key) return Fail("crack takes no --key");
+        if (key || key_file) return Fail("crack takes no --key or --key-file");
         if (max_length && !ParseMaxLength(*max_length, &invocation.max_length))
             return Fail("--max-length must be a whole number from 1 to 100");
         return Succeed(std::move(invocation));
     }
-    if (max_length || invocation.verbose) return Fail("--max-length and --verbose are for crack only");
-    if (!key) return Fail("missing --key");
-    invocation.key = std::move(*key);
+    if (!crack_only.empty()) return Fail(std::string(crack_only) + " is for crack only");
+    if (key && key_file) return Fail("--key and --key-file exclude each other");
+    if (!key && !key_file) return Fail("missing --key or --key-file");
+    if (key) invocation.key = std::move(*key);
+    if (key_file) invocation.key_file = std::move(*key_file);
     return Succeed(std::move(invocation));
+}
+
+bool ReadKeyLine(const std::string& path, std::string* key, int* error) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = ErrnoOr(ENOENT);
+        return false;
+    }
+    key->clear();
+    for (int c; (c = std::getc(file)) != EOF && c != '\n';) key->push_back(static_cast<char>(c));
+    const bool failed = std::ferror(file) != 0;
+    *error = failed ? ErrnoOr(EIO) : 0;
+    std::fclose(file);
+    if (!key->empty() && key->back() == '\r') key->pop_back();
+    return !failed;
 }
 
 std::string_view KeyRefusalMessage(KeyVerdict::Kind kind) {
@@ -208,7 +273,12 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
 
     // The key is checked before the input is opened: a refused key never
     // produces output, whatever the file.
-    const std::string key = UpperCase1252(invocation.key);
+    std::string typed_key = invocation.key;
+    if (!invocation.key_file.empty() && !ReadKeyLine(invocation.key_file, &typed_key, &error)) {
+        ReportError(err, invocation.key_file, error);
+        return kExitIo;
+    }
+    const std::string key = UpperCase1252(typed_key);
     const KeyVerdict verdict = CheckKey(key);
     if (invocation.action != Action::Crack && verdict.kind != KeyVerdict::Accepted) {
         Put(err, KeyRefusalMessage(verdict.kind));
@@ -228,18 +298,18 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         }
     }
 
-    const Reader reader = SystemReader(source);
-    const Writer writer = SystemWriter(out);
-    const Reading reading = ReadingFor(source, chunk_size);
-
     if (invocation.action == Action::Crack) {
-        const int status = RunCrack(invocation, reader, input_name, out, err, chunk_size, reading);
+        const int status = RunCrack(invocation, source, input_name, out, err, chunk_size);
         if (!from_stdin) std::fclose(source);
         return status;
     }
-    const TransformOutcome outcome = Transform(invocation.action, key, reader, writer, chunk_size, reading);
+    const TransformOutcome outcome = Transform(invocation.action, key, SystemReader(source), SystemWriter(out),
+                                               chunk_size, ReadingFor(source, chunk_size));
     if (!from_stdin) std::fclose(source);
+    return FinishTransform(outcome, input_name, out, err);
+}
 
+int FinishTransform(const TransformOutcome& outcome, std::string_view input_name, std::FILE* out, std::FILE* err) {
     switch (outcome.kind) {
         case TransformOutcome::ReadFailed:
             ReportError(err, input_name, outcome.error);

@@ -33,9 +33,12 @@ enum class Action { Encode, Decode, Crack, Help, Version };
 struct Invocation {
     Action action = Action::Help;
     std::string key;   // as typed, before upper-casing
+    std::string key_file;  // when not empty, the key is this file's first line
     std::string file;  // empty or "-" means standard input
     std::size_t max_length = 0;  // crack: longest key tried, 0 for the default
     bool verbose = false;        // crack: tell how the key was found
+    bool decode = false;         // crack: print the decoded text instead of the key
+    unsigned languages = 0;      // crack: bit i for KeyLanguage i, 0 for every language
 };
 
 struct ParseOutcome {
@@ -51,6 +54,10 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args);
 // The window's message for a refused key, in this platform's output encoding
 // (see cli_core.cpp). Empty for an accepted key.
 std::string_view KeyRefusalMessage(KeyVerdict::Kind kind);
+
+// The first line of the file at `path`, its line end (LF or CR LF) dropped,
+// into *key. False with an errno value in *error when it cannot be read.
+bool ReadKeyLine(const std::string& path, std::string* key, int* error);
 
 // "quibex-cli: <what>: <reason>" on the error stream; error is an errno value.
 void ReportError(std::FILE* err, std::string_view what, int error);
@@ -84,6 +91,10 @@ struct TransformOutcome {
 // Stops at the first failure; what was read before it has been written.
 TransformOutcome Transform(Action action, std::string_view key, const Reader& read, const Writer& write,
                            std::size_t chunk_size = kChunkSize, Reading reading = Reading::InTurn);
+
+// The exit status of a finished Transform: a failure is reported on `err`
+// (reads under input_name), and `out` is flushed and checked.
+int FinishTransform(const TransformOutcome& outcome, std::string_view input_name, std::FILE* out, std::FILE* err);
 
 // Runs one command line (the arguments after the program name) against the
 // given streams and returns the exit status. `out` is flushed and checked,

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "cli/console_output.h"
+#include "cli/spool_file.h"
 #include "cli/stream_io.h"
 
 namespace quibex_cli {
@@ -16,14 +18,28 @@ namespace {
 
 void Put(std::FILE* f, const std::string& text) { WriteText(f, text); }
 
+constexpr std::string_view kSpoolName = "temporary file";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
+
 std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
-const char* LanguageName(KeyLanguage language) {
-    return language == KeyLanguage::French ? "French" : "English";
+// "French, English" for the languages of the set, all of them for an empty set.
+std::string LanguageList(unsigned languages) {
+    std::string names;
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        if (languages != 0 && (languages & (1u << l)) == 0) continue;
+        if (!names.empty()) names += ", ";
+        names += LanguageName(static_cast<KeyLanguage>(l));
+    }
+    return names;
 }
 
 const char* Confidence(const KeyGuess& guess) {
@@ -73,23 +89,45 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
     return true;
 }
 
-int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
-             std::FILE* err, std::size_t chunk_size, Reading reading) {
+int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
+             std::FILE* err, std::size_t chunk_size) {
+    // To decode, the input is read a second time: from where it started when
+    // it is a regular file, else from a copy made on the first reading.
+    long long start = -1;
+    FileOwner spool;
+    Writer copy;
+    if (invocation.decode) {
+        start = RereadableOffset(source);
+        if (start < 0) {
+            int error = 0;
+            spool.reset(OpenSpoolFile(&error));
+            if (!spool) {
+                ReportError(err, kSpoolName, error);
+                return kExitIo;
+            }
+            copy = SystemWriter(spool.get());
+        }
+    }
+
     KeyRecovery recovery;
     const ChunkOutcome outcome = ForEachChunk(
-        read,
+        SystemReader(source),
         [&](char* data, std::size_t n) {
             recovery.Feed(data, n);
-            return 0;
+            return copy ? copy(data, n) : 0;
         },
-        chunk_size, reading);
+        chunk_size, ReadingFor(source, chunk_size));
+    if (outcome.kind == ChunkOutcome::UseFailed) {
+        ReportError(err, kSpoolName, outcome.error);
+        return kExitIo;
+    }
     if (outcome.kind == ChunkOutcome::ReadFailed) {
         ReportError(err, input_name, outcome.error);
         return kExitIo;
     }
 
-    const KeyGuess guess =
-        recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength);
+    const KeyGuess guess = recovery.Guess(
+        invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength, invocation.languages);
     if (invocation.verbose) ReportDetails(guess, err);
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:
@@ -97,10 +135,23 @@ int RunCrack(const Invocation& invocation, const Reader& read, std::string_view 
                          ", at least " + std::to_string(guess.min_capitals) + " needed)\n");
             return kExitNoKey;
         case KeyGuess::NoLanguage:
-            Put(err, std::string("quibex-cli: no key found: the text reads like no language known (French, English)\n"));
+            Put(err, "quibex-cli: no key found: the text reads like none of the languages tried (" +
+                         LanguageList(invocation.languages) + ")\n");
             return kExitNoKey;
         case KeyGuess::Found:
             break;
+    }
+    if (invocation.decode) {
+        if (invocation.verbose) Put(err, "quibex-cli: key: " + guess.key + "\n");
+        std::FILE* again = spool ? spool.get() : source;
+        const std::string_view again_name = spool ? kSpoolName : input_name;
+        if (const int error = SeekTo(again, spool ? 0 : start); error != 0) {
+            ReportError(err, again_name, error);
+            return kExitIo;
+        }
+        const TransformOutcome decoded = Transform(Action::Decode, guess.key, SystemReader(again), SystemWriter(out),
+                                                   chunk_size, ReadingFor(again, chunk_size));
+        return FinishTransform(decoded, again_name, out, err);
     }
     errno = 0;
     const std::string line = guess.key + "\n";

@@ -18,10 +18,13 @@ inline constexpr int kExitNoKey = 1;
 // recovery handles. False for anything else.
 bool ParseMaxLength(std::string_view text, std::size_t* length);
 
-// Reads everything from `read` in chunks of chunk_size bytes, then prints the
-// key and a newline on `out` (flushed), or says on `err` why there is none.
-// With invocation.verbose, also tells on `err` how it decided.
-int RunCrack(const Invocation& invocation, const Reader& read, std::string_view input_name, std::FILE* out,
-             std::FILE* err, std::size_t chunk_size, Reading reading = Reading::InTurn);
+// Reads everything from `source` in chunks of chunk_size bytes, then prints
+// the key and a newline on `out` (flushed), or says on `err` why there is none.
+// With invocation.verbose, also tells on `err` how it decided. With
+// invocation.decode, prints the decoded text instead: a regular file is read
+// again from where it started, anything else (a pipe) is copied to a
+// temporary file on the first reading, so that memory stays constant.
+int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
+             std::FILE* err, std::size_t chunk_size);
 
 }  // namespace quibex_cli

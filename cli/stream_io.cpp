@@ -27,19 +27,21 @@ long SystemRead(int fd, char* buffer, std::size_t capacity) {
 }
 long SystemWrite(int fd, const char* data, std::size_t n) { return _write(fd, data, static_cast<unsigned>(n)); }
 int Descriptor(std::FILE* file) { return _fileno(file); }
-bool RegularFileLongerThan(int fd, std::size_t size) {
-    struct _stat64 info;
-    return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG &&
-           static_cast<unsigned long long>(info.st_size) > size;
+// The size of the regular file behind fd, or -1 for a pipe, a terminal or a device.
+long long RegularFileSize(int fd) {
+    struct _stat64 status;
+    return _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG ? status.st_size : -1;
 }
+long long Seek(int fd, long long offset, int whence) { return _lseeki64(fd, offset, whence); }
 #else
 long SystemRead(int fd, char* buffer, std::size_t capacity) { return static_cast<long>(read(fd, buffer, capacity)); }
 long SystemWrite(int fd, const char* data, std::size_t n) { return static_cast<long>(write(fd, data, n)); }
 int Descriptor(std::FILE* file) { return fileno(file); }
-bool RegularFileLongerThan(int fd, std::size_t size) {
-    struct stat info;
-    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > size;
+long long RegularFileSize(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<long long>(status.st_size) : -1;
 }
+long long Seek(int fd, long long offset, int whence) { return static_cast<long long>(lseek(fd, offset, whence)); }
 #endif
 
 bool IsLast(const ReadResult& got) { return got.error != 0 || got.bytes == 0; }
@@ -134,7 +136,7 @@ private:
 }  // namespace
 
 Reading ReadingFor(std::FILE* file, std::size_t chunk_size) {
-    return RegularFileLongerThan(Descriptor(file), chunk_size) ? Reading::Ahead : Reading::InTurn;
+    return RegularFileSize(Descriptor(file)) > static_cast<long long>(chunk_size) ? Reading::Ahead : Reading::InTurn;
 }
 
 ChunkOutcome ForEachChunk(const Reader& read, const ChunkUser& use, std::size_t chunk_size, Reading reading) {
@@ -154,6 +156,16 @@ ChunkOutcome ForEachChunk(const Reader& read, const ChunkUser& use, std::size_t 
     ring.Stop();
     reader.join();
     return outcome;
+}
+
+long long RereadableOffset(std::FILE* file) {
+    const int fd = Descriptor(file);
+    return RegularFileSize(fd) >= 0 ? Seek(fd, 0, SEEK_CUR) : -1;
+}
+
+int SeekTo(std::FILE* file, long long offset) {
+    errno = 0;
+    return Seek(Descriptor(file), offset, SEEK_SET) == offset ? 0 : (errno != 0 ? errno : EIO);
 }
 
 Reader SystemReader(std::FILE* file) {

@@ -46,4 +46,11 @@ struct ChunkOutcome {
 // waited for.
 ChunkOutcome ForEachChunk(const Reader& read, const ChunkUser& use, std::size_t chunk_size, Reading reading);
 
+// Where the descriptor behind `file` stands, when it is a regular file that
+// can be read again from there; -1 for a pipe, a terminal or a device.
+long long RereadableOffset(std::FILE* file);
+
+// Moves the descriptor behind `file` to `offset`; 0 or an errno value.
+int SeekTo(std::FILE* file, long long offset);
+
 }  // namespace quibex_cli

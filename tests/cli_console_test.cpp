@@ -160,7 +160,7 @@ TEST(CliConsole, ShowsTheAccentInCodePage850) {
 
     EXPECT_NE(shown.find(L"Merci de bien vouloir saisir le code de (d\u00E9)quibex"), std::wstring::npos)
         << "the console does not show the message with its accent";
-    EXPECT_NE(shown.find(L"usage: quibex-cli encode --key KEY [FILE]"), std::wstring::npos)
+    EXPECT_NE(shown.find(L"usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]"), std::wstring::npos)
         << "the console does not show the usage";
 }
 

@@ -27,7 +27,9 @@
 #include "codepage/cp1252.h"
 #include "resources/version.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <pthread.h>
@@ -132,8 +134,10 @@ std::string Drain(std::FILE* f) {
     return s;
 }
 
+// Standard input is a file holding `input`, read from byte `start` on.
 RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view input = {},
-                    std::size_t chunk = quibex_cli::kChunkSize, std::FILE* out_override = nullptr) {
+                    std::size_t chunk = quibex_cli::kChunkSize, std::FILE* out_override = nullptr,
+                    long start = 0) {
     TempDir dir;
     std::FILE* in = std::fopen((dir / "in").string().c_str(), "w+b");
     std::FILE* out = out_override ? out_override : std::fopen((dir / "out").string().c_str(), "w+b");
@@ -144,6 +148,12 @@ RunOutput RunInProcess(const std::vector<std::string>& args, std::string_view in
     }
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
+    // The command reads the descriptor, not the stream's buffer: move the descriptor.
+#ifdef _WIN32
+    _lseek(_fileno(in), start, SEEK_SET);
+#else
+    lseek(fileno(in), start, SEEK_SET);
+#endif
 
     const std::vector<std::string_view> views(args.begin(), args.end());
     RunOutput run;
@@ -201,8 +211,8 @@ TEST(CliParse, ArgumentTable) {
         {{"encode", "--kee", "K"}, false, Action::Help, "", "", "unknown option '--kee'"},
         {{"encode", "-k", "K"}, false, Action::Help, "", "", "unknown option '-k'"},
         {{"encode", "--bogus", "--help"}, false, Action::Help, "", "", "unknown option '--bogus'"},
-        {{"encode"}, false, Action::Help, "", "", "missing --key"},
-        {{"encode", "in.txt"}, false, Action::Help, "", "", "missing --key"},
+        {{"encode"}, false, Action::Help, "", "", "missing --key or --key-file"},
+        {{"encode", "in.txt"}, false, Action::Help, "", "", "missing --key or --key-file"},
         {{"encode", "--key"}, false, Action::Help, "", "", "--key needs a value"},
         {{"encode", "--key", "A", "--key=B"}, false, Action::Help, "", "", "--key given more than once"},
         {{"encode", "--key", "K", "a", "b"}, false, Action::Help, "", "", "unexpected argument 'b'"},
@@ -242,10 +252,11 @@ TEST(CliParse, CrackOptionTable) {
         {{"crack", "--max-length="}, false, 0, false, "", "--max-length must be a whole number from 1 to 100"},
         {{"crack", "--max-length"}, false, 0, false, "", "--max-length needs a value"},
         {{"crack", "--max-length=3", "--max-length=4"}, false, 0, false, "", "--max-length given more than once"},
-        {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key"},
+        {{"crack", "--key", "K"}, false, 0, false, "", "crack takes no --key or --key-file"},
+        {{"crack", "--key-file", "k.txt"}, false, 0, false, "", "crack takes no --key or --key-file"},
         {{"crack", "a", "b"}, false, 0, false, "", "unexpected argument 'b'"},
-        {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "",
-         "--max-length and --verbose are for crack only"},
+        {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "", "--max-length is for crack only"},
+        {{"encode", "--key", "K", "--decode", "--verbose"}, false, 0, false, "", "--decode is for crack only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Bracketed(c.args));
@@ -259,6 +270,67 @@ TEST(CliParse, CrackOptionTable) {
         } else {
             EXPECT_EQ(got.error, c.error);
         }
+    }
+}
+
+TEST(CliParse, KeyFileOptionTable) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        std::string key_file;
+        std::string error;
+    } cases[] = {
+        {{"encode", "--key-file", "k.txt"}, true, "k.txt", ""},
+        {{"decode", "--key-file=dir/k.txt", "in.txt"}, true, "dir/k.txt", ""},
+        {{"encode", "--key-file", "-"}, true, "-", ""},  // a file named "-", not standard input
+        {{"encode", "--key-file"}, false, "", "--key-file needs a value"},
+        {{"encode", "--key-file="}, false, "", "--key-file needs a value"},
+        {{"encode", "--key-file=a", "--key-file=b"}, false, "", "--key-file given more than once"},
+        {{"encode", "--key-file=a", "--key", "K"}, false, "", "--key and --key-file exclude each other"},
+        {{"encode", "--key=", "--key-file=a"}, false, "", "--key and --key-file exclude each other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.key_file, c.key_file);
+            EXPECT_EQ(got.invocation.key, "");
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
+TEST(CliParse, LanguageOptionTable) {
+    const unsigned fr = 1u << 0, en = 1u << 1, de = 1u << 2, es = 1u << 3, it = 1u << 4;
+    const std::string wrong = "--language takes fr, en, de, es or it, separated by commas";
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        unsigned languages;
+        std::string error;
+    } cases[] = {
+        {{"crack"}, true, 0, ""},
+        {{"crack", "--language", "de"}, true, de, ""},
+        {{"crack", "--language=fr,en"}, true, fr | en, ""},
+        {{"crack", "--language", "es", "--language", "it,es"}, true, es | it, ""},
+        {{"crack", "--language", "nl"}, false, 0, wrong},
+        {{"crack", "--language", "FR"}, false, 0, wrong},
+        {{"crack", "--language=fr,"}, false, 0, wrong},
+        {{"crack", "--language="}, false, 0, wrong},
+        {{"crack", "--language", "fr,,en"}, false, 0, wrong},
+        {{"crack", "--language"}, false, 0, "--language needs a value"},
+        {{"decode", "--key", "K", "--language", "fr"}, false, 0, "--language is for crack only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok)
+            EXPECT_EQ(got.invocation.languages, c.languages);
+        else
+            EXPECT_EQ(got.error, c.error);
     }
 }
 
@@ -321,15 +393,19 @@ TEST(CliRun, CommandTable) {
         {"no arguments", {}, "", 2, "", UsageError("missing command (encode, decode or crack)")},
         {"unknown command", {"crypt", "--key", "K"}, "", 2, "", UsageError("unknown command 'crypt'")},
         {"unknown option", {"encode", "--key", "K", "-v"}, "", 2, "", UsageError("unknown option '-v'")},
-        {"missing key", {"decode"}, "", 2, "", UsageError("missing --key")},
+        {"missing key", {"decode"}, "", 2, "", UsageError("missing --key or --key-file")},
+        {"key and key file", {"decode", "--key", "K", "--key-file", "k.txt"}, "", 2, "",
+         UsageError("--key and --key-file exclude each other")},
         {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
         {"crack, no capitals", {"crack"}, "rien ici, \xC9 \xC0\r\n", 1, "",
-         "quibex-cli: no key found: too few capitals (0, at least 50 needed)\n"},
+         "quibex-cli: no key found: too few capitals (0, at least 30 needed)\n"},
         {"crack, too few capitals", {"crack", "--verbose"}, "ABC def", 1, "",
-         "quibex-cli: no key found: too few capitals (3, at least 50 needed)\n"},
-        {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key")},
+         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
+        {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key or --key-file")},
         {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
-         UsageError("--max-length and --verbose are for crack only")},
+         UsageError("--verbose is for crack only")},
+        {"crack, decode, too few capitals", {"crack", "--decode"}, "ABC def", 1, "",
+         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,6 +414,55 @@ TEST(CliRun, CommandTable) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// The key is the file's first line without its line end, checked as --key is.
+TEST(CliRun, KeyFileTable) {
+    const struct {
+        const char* name;
+        std::string key_file;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"line with LF", "LEMON\n", 0, "LXFOPV EF RNHR", ""},
+        {"line with CR LF", "lemon\r\n", 0, "LXFOPV EF RNHR", ""},
+        {"no line end", "LEMON", 0, "LXFOPV EF RNHR", ""},
+        {"first line only", "LEMON\nORANGE\n", 0, "LXFOPV EF RNHR", ""},
+        {"empty file", "", 1, "", kEmptyKeyLine},
+        {"empty first line", "\nLEMON\n", 1, "", kEmptyKeyLine},
+        {"stray CR kept", "LEMON\r\r\n", 1, "", kWrongByteLine},
+        {"trailing space kept", "LEMON \n", 1, "", kWrongByteLine},
+        {"NUL in key", std::string("LEM\0ON\n", 7), 1, "", kWrongByteLine},
+    };
+    TempDir dir;
+    const std::string path = (dir / "key.txt").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWhole(path, c.key_file);
+        const RunOutput run = RunInProcess({"encode", "--key-file", path}, "ATTACK AT DAWN");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    WriteWhole(path, "LEMON\n");
+    EXPECT_EQ(RunInProcess({"decode", "--key-file", path}, "LXFOPV EF RNHR").out, "ATTACK AT DAWN");
+}
+
+// A key file that cannot be read stops the command before any output.
+TEST(CliRun, UnreadableKeyFileIsAnIoError) {
+    TempDir dir;
+    const std::string absent = (dir / "absent.txt").string();
+    RunOutput run = RunInProcess({"encode", "--key-file", absent}, "ABC");
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quibex-cli: " + absent + ": " + std::strerror(ENOENT) + "\n");
+
+    const std::string folder = dir.path().string();
+    run = RunInProcess({"encode", "--key-file", folder}, "ABC");
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("quibex-cli: " + folder + ": ", 0), 0u) << run.err;
 }
 
 TEST(CliRun, EveryByteValueMatchesWholeBufferCipher) {
@@ -407,6 +532,36 @@ TEST(CliCrack, PrintsTheKeyFromFileOrStdinInAnyChunks) {
     }
 }
 
+TEST(CliCrack, DecodePrintsThePlainTextFromFileOrStdinInAnyChunks) {
+    TempDir dir;
+    const std::string plain = Prose();
+    const std::string coded = Encoded(plain, "VIGENERE");
+    WriteWhole(dir / "coded.txt", coded);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{1000}, quibex_cli::kChunkSize}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        RunOutput run = RunInProcess({"crack", "--decode", (dir / "coded.txt").string()}, {}, chunk);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == plain);
+        EXPECT_EQ(run.err, "");
+        run = RunInProcess({"crack", "--decode"}, coded, chunk);
+        EXPECT_TRUE(run.out == plain);
+    }
+    const RunOutput run = RunInProcess({"crack", "--decode", "--verbose"}, coded);
+    EXPECT_TRUE(run.out == plain);
+    EXPECT_NE(run.err.find("quibex-cli: key: VIGENERE\n"), std::string::npos) << run.err;
+}
+
+// Standard input already read in part: the second reading starts where the
+// first did, not at the start of the file.
+TEST(CliCrack, DecodeRereadsFromWhereTheInputStood) {
+    const std::string head = "EN-TETE DEJA LU\n";
+    const std::string plain = Prose();
+    const RunOutput run = RunInProcess({"crack", "--decode"}, head + Encoded(plain, "SUITE"), quibex_cli::kChunkSize,
+                                       nullptr, static_cast<long>(head.size()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == plain);
+}
+
 TEST(CliCrack, VerboseTellsHowItDecided) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, CodedProse("CLEF"));
     EXPECT_EQ(run.status, 0);
@@ -428,12 +583,25 @@ TEST(CliCrack, SaysWhenItStoppedGathering) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, coded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "PLEIN\n");
-    EXPECT_NE(run.err.find("quibex-cli: statistics gathered on the first 262144 of " + std::to_string(capitals) +
+    EXPECT_NE(run.err.find("quibex-cli: statistics gathered on the first 16384 of " + std::to_string(capitals) +
                            " capitals\n"),
               std::string::npos)
         << run.err;
     run = RunInProcess({"crack"}, coded);
     EXPECT_EQ(run.err, "");
+}
+
+// --verbose names the language found; --language keeps the search to some.
+TEST(CliCrack, NamesTheLanguageAndSearchesOnlyThoseAsked) {
+    const std::string coded = CodedProse("CLEF");
+    RunOutput run = RunInProcess({"crack", "--verbose", "--language", "fr,de"}, coded);
+    EXPECT_EQ(run.out, "CLEF\n");
+    EXPECT_NE(run.err.find("quibex-cli: language: French\n"), std::string::npos) << run.err;
+    std::string random;
+    for (int i = 0; i < 300; ++i) random += static_cast<char>('A' + (i * i * 7 + i / 3) % 26);
+    run = RunInProcess({"crack", "--language", "de,it"}, random);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like none of the languages tried (German, Italian)\n");
 }
 
 TEST(CliCrack, RefusesRandomLetters) {
@@ -446,7 +614,8 @@ TEST(CliCrack, RefusesRandomLetters) {
     const RunOutput run = RunInProcess({"crack"}, random);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like no language known (French, English)\n");
+    EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like none of the languages tried "
+              "(French, English, German, Spanish, Italian)\n");
 }
 
 #ifdef __linux__
@@ -464,6 +633,7 @@ TEST(CliRun, FullDiskIsAnIoError) {
         {"help", {"--help"}, ""},
         {"version", {"--version"}, ""},
         {"crack", {"crack"}, CodedProse("DISK")},
+        {"crack and decode", {"crack", "--decode"}, CodedProse("DISK")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,7 +983,7 @@ struct ProcessResult {
     int status = -1;  // exit code, or 128 + signal number
     std::string out;
     std::string err;
-    long max_rss_kib = 0;
+    long max_rss_kib = 0;  // peak resident set of the program
 };
 
 // Runs the built quibex-cli with stdin from `stdin_fd` (or /dev/null when -1)
@@ -859,15 +1029,32 @@ ProcessResult RunBinary(const std::vector<std::string>& args, int stdin_fd = -1,
         ADD_FAILURE() << "cannot start " << QUIBEX_CLI_PATH << ": " << std::strerror(spawned);
         return result;
     }
+    // The child's peak resident set, read while it runs: the rusage of a
+    // spawned child also counts the test process's own peak, which it
+    // shared until its exec.
+    std::atomic<bool> ended{false};
+    std::atomic<long> peak_kib{0};
+    std::thread watcher([&] {
+        const std::string status_path = "/proc/" + std::to_string(pid) + "/status";
+        while (!ended) {
+            std::ifstream status(status_path);
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmHWM:", 0) == 0) peak_kib = std::max(peak_kib.load(), std::atol(line.c_str() + 6));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
     if (while_running) while_running();
     int wstatus = 0;
     rusage usage{};
-    if (wait4(pid, &wstatus, 0, &usage) != pid) {
+    const pid_t waited = wait4(pid, &wstatus, 0, &usage);
+    ended = true;
+    watcher.join();
+    if (waited != pid) {
         ADD_FAILURE() << "wait4: " << std::strerror(errno);
         return result;
     }
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.max_rss_kib = usage.ru_maxrss;
+    result.max_rss_kib = peak_kib != 0 ? peak_kib.load() : usage.ru_maxrss;
     if (stdout_fd < 0) result.out = ReadWhole(out_path);
     result.err = ReadWhole(err_path);
     return result;
@@ -1042,34 +1229,60 @@ TEST(CliBinary, CrackFromAPipeEqualsFromAFile) {
     EXPECT_EQ(ReadWhole(dir / "pipe.err"), ReadWhole(dir / "file.err"));
 }
 
-// Streams 128 MiB through a pipe: the program must not hold its input.
+// Decoding from a pipe goes through a temporary file: the output is the same
+// as from the file, the key on standard error with --verbose.
+TEST(CliBinary, CrackAndDecodeFromAPipeEqualsFromAFile) {
+    TempDir dir;
+    const std::string coded = LongCodedProse("TUBE");
+    WriteWhole(dir / "coded.txt", coded);
+    const std::string command = "cd '" + dir.path().string() + "' && q='" QUIBEX_CLI_PATH
+                                "' && \"$q\" crack --decode coded.txt > file.out"
+                                " && cat coded.txt | \"$q\" crack --decode --verbose > pipe.out 2> pipe.err";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadWhole(dir / "file.out") == Decoded(coded, "TUBE"));
+    EXPECT_TRUE(ReadWhole(dir / "pipe.out") == ReadWhole(dir / "file.out"));
+    EXPECT_NE(ReadWhole(dir / "pipe.err").find("quibex-cli: key: TUBE\n"), std::string::npos);
+}
+
+// Streams 128 MiB through a pipe: the program must not hold its input, not
+// even crack --decode, which reads it twice.
 TEST(CliBinary, LargeInputRunsInBoundedMemory) {
     constexpr std::size_t kTotal = std::size_t{128} << 20;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    const int sink = open("/dev/null", O_WRONLY);
-    ASSERT_GE(sink, 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string block;
+    } cases[] = {
+        {"encode", {"encode", "--key", "LEMON"}, MixedText(1 << 20)},
+        {"crack and decode", {"crack", "--decode"}, CodedProse("L")},  // one key letter: the repeats stay in step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        const int sink = open("/dev/null", O_WRONLY);
+        ASSERT_GE(sink, 0);
 
-    const auto old = std::signal(SIGPIPE, SIG_IGN);  // in case the child dies early
-    bool fed = true;
-    const ProcessResult run = RunBinary({"encode", "--key", "LEMON"}, fds[0], sink, [&] {
-        close(fds[0]);
-        const std::string block = MixedText(1 << 20);
-        for (std::size_t sent = 0; sent < kTotal && fed; sent += block.size()) {
-            for (std::size_t off = 0; off < block.size() && fed;) {
-                const ssize_t n = write(fds[1], block.data() + off, block.size() - off);
-                if (n <= 0) fed = false; else off += static_cast<std::size_t>(n);
+        const auto old = std::signal(SIGPIPE, SIG_IGN);  // in case the child dies early
+        bool fed = true;
+        const ProcessResult run = RunBinary(c.args, fds[0], sink, [&] {
+            close(fds[0]);
+            for (std::size_t sent = 0; sent < kTotal && fed; sent += c.block.size()) {
+                for (std::size_t off = 0; off < c.block.size() && fed;) {
+                    const ssize_t n = write(fds[1], c.block.data() + off, c.block.size() - off);
+                    if (n <= 0) fed = false; else off += static_cast<std::size_t>(n);
+                }
             }
-        }
-        close(fds[1]);
-    });
-    std::signal(SIGPIPE, old);
-    close(sink);
+            close(fds[1]);
+        });
+        std::signal(SIGPIPE, old);
+        close(sink);
 
-    EXPECT_TRUE(fed);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.max_rss_kib, 64 * 1024) << "resident set grew with the input";
+        EXPECT_TRUE(fed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_LT(run.max_rss_kib, 64 * 1024) << "resident set grew with the input";
+    }
 }
 
 #endif  // _WIN32

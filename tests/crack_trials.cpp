@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "codepage/cp1252.h"
 
 namespace {

@@ -20,9 +20,16 @@ struct CrackTier {
 inline constexpr CrackTier kCrackTiers[] = {
     {"2000 capitals, keys 1-20", 2000, 1, 20, false, 0.99},
     {"600 capitals, keys 1-20", 600, 1, 20, false, 0.98},
-    {"300 capitals, keys 1-20", 300, 1, 20, false, 0.95},
-    {"150 capitals, keys 1-8", 150, 1, 8, false, 0.90},
+    {"300 capitals, keys 1-20", 300, 1, 20, false, 0.98},
+    {"150 capitals, keys 1-15", 150, 1, 15, false, 0.95},
+    {"100 capitals, keys 1-10", 100, 1, 10, false, 0.95},
+    {"60 capitals, keys 1-6", 60, 1, 6, false, 0.93},
+    {"40 capitals, keys 1-4", 40, 1, 4, false, 0.90},
+    {"30 capitals, keys 1-3", 30, 1, 3, false, 0.90},
     {"2000 random capitals", 2000, 1, 20, true, 0.95},
+    {"60 random capitals", 60, 1, 6, true, 0.95},
+    {"30 random capitals", 30, 1, 3, true, 0.90},
+    {"20 random capitals", 20, 1, 3, true, 0.90},
 };
 
 struct CrackTierResult {

@@ -1,4 +1,4 @@
-// Tests of the key recovery on French and English prose that its letter
+// Tests of the key recovery on prose of its five languages that its letter
 // statistics were not built from (tests/crack_texts), coded with random keys.
 #include <gtest/gtest.h>
 
@@ -6,32 +6,39 @@
 #include <vector>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "tests/crack_trials.h"
 
 namespace {
 
 const std::string kTexts = QUIBEX_CRACK_TEXTS;
 
-const std::string& French() {
-    static const std::string text = ReadUpperCased(kTexts + "/debian-faq-fr.txt");
-    return text;
+// The test texts in the order of KeyLanguage.
+const std::vector<std::string>& Texts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> read;
+        for (const char* name : {"debian-faq-fr.txt", "debian-faq-en.txt", "debian-faq-de.txt", "aptitude-doc-es.txt",
+                                 "debian-faq-it.txt"})
+            read.push_back(ReadUpperCased(kTexts + "/" + name));
+        return read;
+    }();
+    return texts;
 }
 
-const std::string& English() {
-    static const std::string text = ReadUpperCased(kTexts + "/debian-faq-en.txt");
-    return text;
-}
+const std::string& TextOf(KeyLanguage language) { return Texts()[static_cast<int>(language)]; }
+const std::string& French() { return TextOf(KeyLanguage::French); }
+const std::string& English() { return TextOf(KeyLanguage::English); }
 
 std::string Coded(std::string text, std::string_view key) {
     CoderTexte(text.data(), text.size(), key);
     return text;
 }
 
-KeyGuess GuessOf(const std::string& text, std::size_t max_length = KeyRecovery::kDefaultMaxLength) {
+KeyGuess GuessOf(const std::string& text, std::size_t max_length = KeyRecovery::kDefaultMaxLength,
+                 KeyLanguages languages = kAllKeyLanguages) {
     KeyRecovery recovery;
     recovery.Feed(text.data(), text.size());
-    return recovery.Guess(max_length);
+    return recovery.Guess(max_length, languages);
 }
 
 // The first `capitals` capitals of text, with what lies between them.
@@ -42,28 +49,71 @@ std::string Head(const std::string& text, std::size_t capitals) {
 }
 
 TEST(KeyRecovery, FixturesAreThere) {
-    ASSERT_GT(French().size(), 5000u) << "cannot read " << kTexts;
-    ASSERT_GT(English().size(), 5000u) << "cannot read " << kTexts;
+    for (const std::string& text : Texts()) ASSERT_GT(text.size(), 5000u) << "cannot read " << kTexts;
 }
 
-// Each tier at the share it must reach, on a few dozen seeded cases.
+// Each tier at the share it must reach, on seeded cases that take the five
+// languages in turn: a small run, eight cases a language; `make accuracy`
+// measures 500 a tier.
 TEST(KeyRecovery, AccuracyTiers) {
-    const std::vector<std::string> texts = {French(), English()};
     for (const CrackTier& tier : kCrackTiers) {
         SCOPED_TRACE(tier.name);
-        const CrackTierResult result = RunCrackTier(tier, texts, 40, 7);
+        const CrackTierResult result = RunCrackTier(tier, Texts(), 40, 7);
         EXPECT_GE(result.Rate(), tier.required) << result.right << " of " << result.cases << " right";
     }
 }
 
-TEST(KeyRecovery, FindsTheLanguage) {
-    EXPECT_EQ(GuessOf(Coded(French(), "CLEF")).language, KeyLanguage::French);
-    EXPECT_EQ(GuessOf(Coded(English(), "CLEF")).language, KeyLanguage::English);
+TEST(KeyRecovery, FindsTheLanguageAndTheKey) {
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        const auto language = static_cast<KeyLanguage>(l);
+        SCOPED_TRACE(LanguageName(language));
+        for (std::size_t capitals : {300u, 5000u}) {
+            const KeyGuess guess = GuessOf(Coded(Head(TextOf(language), capitals), "CLEF"));
+            EXPECT_EQ(guess.kind, KeyGuess::Found);
+            EXPECT_EQ(guess.key, "CLEF") << capitals << " capitals";
+            EXPECT_EQ(guess.language, language) << capitals << " capitals";
+        }
+    }
+}
+
+// Restricted to some languages, the answer is in one of them.
+TEST(KeyRecovery, SearchesOnlyTheLanguagesAsked) {
+    const std::string coded = Coded(Head(TextOf(KeyLanguage::German), 2000), "SCHLUESSEL");
+    const KeyGuess german = GuessOf(coded, KeyRecovery::kDefaultMaxLength, LanguageBit(KeyLanguage::German));
+    EXPECT_EQ(german.language, KeyLanguage::German);
+    EXPECT_EQ(german.key, "SCHLUESSEL");
+    const KeyLanguages others = LanguageBit(KeyLanguage::French) | LanguageBit(KeyLanguage::Italian);
+    const KeyGuess other = GuessOf(coded, KeyRecovery::kDefaultMaxLength, others);
+    EXPECT_NE(other.language, KeyLanguage::German);
+    EXPECT_TRUE(other.language == KeyLanguage::French || other.language == KeyLanguage::Italian);
+    // An empty set is every language.
+    EXPECT_EQ(GuessOf(coded, KeyRecovery::kDefaultMaxLength, 0).language, KeyLanguage::German);
+}
+
+TEST(KeyRecovery, LanguageCodes) {
+    const struct {
+        const char* code;
+        bool known;
+        KeyLanguage language;
+    } cases[] = {
+        {"fr", true, KeyLanguage::French},  {"en", true, KeyLanguage::English}, {"de", true, KeyLanguage::German},
+        {"es", true, KeyLanguage::Spanish}, {"it", true, KeyLanguage::Italian}, {"FR", false, {}},
+        {"", false, {}},                     {"fra", false, {}},                 {"nl", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        KeyLanguage language = KeyLanguage::English;
+        EXPECT_EQ(LanguageFromCode(c.code, &language), c.known);
+        if (c.known) {
+            EXPECT_EQ(language, c.language);
+            EXPECT_STREQ(LanguageCode(language), c.code);
+        }
+    }
 }
 
 TEST(KeyRecovery, UncodedTextGivesA) {
-    for (const std::string* text : {&French(), &English()}) {
-        const KeyGuess guess = GuessOf(Head(*text, 400));
+    for (const std::string& text : Texts()) {
+        const KeyGuess guess = GuessOf(Head(text, 400));
         EXPECT_EQ(guess.kind, KeyGuess::Found);
         EXPECT_EQ(guess.key, "A");
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "platform/application.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/crack_trials.h"

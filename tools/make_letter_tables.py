@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Builds cipher/letter_tables.cpp: single-letter and letter-pair statistics
-of French and English, as the key recovery sees a text.
+"""Builds analysis/letter_tables.cpp: single-letter and letter-pair statistics
+of French, English, German, Spanish and Italian, as the key recovery sees a
+text; and, with --quads-out, the order-4 letter model of each language (the
+probability of a letter after the three before it) for short texts.
 
 The key recovery reads only the capitals A-Z of an upper-cased text, in
 order: accented letters become accented capitals (bytes above Z) and drop
@@ -8,10 +10,23 @@ out, and a pair is two consecutive capitals of that stream, across spaces,
 punctuation and dropped letters. The counts here are taken on the same
 stream. Each input is a text file (UTF-8 or Windows-1252, optionally
 gzip-compressed); only its prose lines are counted (tables, command lines
-and code are skipped).
+and code are skipped), and in the manuals of the other languages the lines
+left in English (untranslated paragraphs) are skipped too. Every tenth prose
+line is kept aside, not counted: it is the text to tune the recovery on
+(--held-out writes it).
 
-    tools/make_letter_tables.py --french FR_FILES... --english EN_FILES... \
-        --out cipher/letter_tables.cpp
+    tools/make_letter_tables.py --language fr FR_FILES... --language en EN_FILES... \\
+        [--held-out DIR] [--out analysis/letter_tables.cpp] [--quads-out FILE]
+
+The order-4 model is interpolated Witten-Bell: each order's estimate leans on
+the next lower one as much as its context has seen few different letters, so
+every letter after every context has a true probability, never zero, and the
+26 of a context sum to one. Its natural logarithms are kept in steps of 1/16
+(a byte each, 255 for anything below -15.9): 26^4 bytes a language, made at
+build time (see analysis/CMakeLists.txt) rather than kept in the sources.
+
+The languages come out in the order given; the program expects fr, en, de,
+es, it.
 """
 import argparse
 import gzip
@@ -24,6 +39,23 @@ LETTERS = 26
 # Added to every count so that a pair never seen in training is unlikely,
 # not impossible.
 SMOOTHING = 0.5
+HELD_OUT_EVERY = 10
+
+NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
+
+# Frequent short words of each language that the others hardly use: a line
+# with more English ones than its own language's is an untranslated line.
+STOP_WORDS = {
+    "en": "the and of to is for that with this are be it you can by on as not or from which have".split(),
+    "fr": "le les des du et est une que qui pour dans sur pas par avec ce il vous sont au aux".split(),
+    "de": "der die das und ist nicht mit ein eine zu den von sie es im auf dem sich werden wird oder auch".split(),
+    "es": "el los las del y que en un una es por para con se su al lo como puede".split(),
+    "it": "il di del della che un una per non con si sono da dei gli alla essere".split(),
+}
+for code in STOP_WORDS:
+    STOP_WORDS[code] = set(STOP_WORDS[code])
+for code in ("fr", "de", "es", "it"):
+    STOP_WORDS[code] -= STOP_WORDS["en"]
 
 
 def read_text(path):
@@ -50,6 +82,23 @@ def is_prose(line):
     return letters >= 0.75 * len(stripped.replace(" ", "")) and len(WORD.findall(stripped)) >= 4
 
 
+def is_english(line, code):
+    """In a manual of another language, a line left in English."""
+    if code == "en":
+        return False
+    words = [w.lower() for w in WORD.findall(line)]
+    english = sum(w in STOP_WORDS["en"] for w in words)
+    own = sum(w in STOP_WORDS[code] for w in words)
+    return english > own
+
+
+def prose_lines(paths, code):
+    for path in paths:
+        for line in read_text(path).splitlines():
+            if is_prose(line) and not is_english(line, code):
+                yield line
+
+
 def capital_stream(text):
     """The A-Z letters of the upper-cased text, as numbers 0..25."""
     for ch in text:
@@ -59,18 +108,81 @@ def capital_stream(text):
             yield ord(ch) - ord("A")
 
 
-def count(paths):
+def count(lines):
     single = [0] * LETTERS
     pairs = [[0] * LETTERS for _ in range(LETTERS)]
-    for path in paths:
-        prose = "\n".join(line for line in read_text(path).splitlines() if is_prose(line))
-        previous = None
-        for letter in capital_stream(prose):
-            single[letter] += 1
-            if previous is not None:
-                pairs[previous][letter] += 1
-            previous = letter
+    previous = None
+    for letter in capital_stream("\n".join(lines)):
+        single[letter] += 1
+        if previous is not None:
+            pairs[previous][letter] += 1
+        previous = letter
     return single, pairs
+
+
+QUAD_STEP = 16  # steps per nat of the stored logarithms
+
+
+def witten_bell_quads(stream):
+    """ln P(d | a b c) for all 26^4 (a, b, c, d), d fastest, interpolated Witten-Bell."""
+    counts = [None] * 5  # counts[k][context * 26 + letter] for contexts of k - 1 letters
+    for order in range(1, 5):
+        counts[order] = [0] * (LETTERS ** order)
+    history = []
+    for letter in stream:
+        history.append(letter)
+        if len(history) > 4:
+            del history[0]
+        index = 0
+        for back in range(1, len(history) + 1):
+            index = history[-back] * LETTERS ** (back - 1) + index
+            counts[back][index] += 1
+    # Unigram: add-half smoothing, as the pair tables.
+    total = sum(counts[1]) + SMOOTHING * LETTERS
+    lower = [(c + SMOOTHING) / total for c in counts[1]]
+    for order in range(2, 5):
+        table = counts[order]
+        probabilities = [0.0] * len(table)
+        for context in range(LETTERS ** (order - 1)):
+            row = table[context * LETTERS:(context + 1) * LETTERS]
+            seen = sum(row)
+            kinds = sum(1 for c in row if c)
+            shorter = context % (LETTERS ** (order - 2)) if order > 2 else 0
+            base = lower[shorter * LETTERS:(shorter + 1) * LETTERS]
+            for letter in range(LETTERS):
+                if seen == 0:
+                    p = base[letter]
+                else:
+                    p = (row[letter] + kinds * base[letter]) / (seen + kinds)
+                probabilities[context * LETTERS + letter] = p
+        lower = probabilities
+    return [math.log(p) for p in lower]
+
+
+def quantised(log_probabilities):
+    return bytes(min(255, int(round(-v * QUAD_STEP))) for v in log_probabilities)
+
+
+def c_string(data):
+    """A C++ string literal of the bytes: printable ones as they are, the rest
+    as 3-digit octal escapes; one literal per 64 bytes, so that no escape is
+    cut in two."""
+    parts = []
+    for b in data:
+        ch = chr(b)
+        parts.append(ch if 32 <= b < 127 and ch not in '\\"?' else "\\%03o" % b)
+    return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
+
+
+def emit_quads(path, models):
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
+        out.write("// -16 ln P(letter | three letters before), a byte each, letter fastest.\n")
+        out.write('#include "analysis/letter_quads.h"\n\n')
+        out.write("const char kLetterQuads[kLetterModelCount][kQuadCount + 1] = {\n")
+        for name, data in models:
+            out.write("// %s\n%s,\n" % (name, c_string(data)))
+        out.write("};\n")
 
 
 def log_tables(single, pairs):
@@ -87,32 +199,67 @@ def format_row(values):
     return ", ".join("%.4ff" % v for v in values)
 
 
-def emit(out, name, single, pairs, sources):
+def emit(out, code, single, pairs, sources, held_out):
     log_single, log_next = log_tables(single, pairs)
-    out.write("// %s: %d capitals from %s.\n" % (name, sum(single), ", ".join(sources)))
-    out.write("const LetterModel k%s = {\n    {%s},\n    {\n" % (name, format_row(log_single)))
+    out.write("    // %s: %d capitals from %s; %d capitals kept aside.\n"
+              % (NAMES[code], sum(single), ", ".join(sources), held_out))
+    out.write("    {\n        {%s},\n        {\n" % format_row(log_single))
     for row in log_next:
-        out.write("        {%s},\n" % format_row(row))
-    out.write("    },\n};\n\n")
+        out.write("            {%s},\n" % format_row(row))
+    out.write("        },\n    },\n")
+
+
+def source_names(paths):
+    """The files' names, one entry per folder of many files."""
+    names, folders = [], {}
+    for path in paths:
+        folder = os.path.dirname(path)
+        folders.setdefault(folder, []).append(os.path.basename(path))
+    for folder, files in folders.items():
+        names.append(files[0] if len(files) == 1 else "%d files of %s" % (len(files), folder))
+    return names
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--french", nargs="+", required=True)
-    parser.add_argument("--english", nargs="+", required=True)
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--language", nargs="+", action="append", required=True, metavar=("CODE", "FILE"))
+    parser.add_argument("--held-out", help="folder to write the lines kept aside to, one file a language")
+    parser.add_argument("--out", help="the pair tables' source file")
+    parser.add_argument("--quads-out", help="the order-4 models' source file")
     args = parser.parse_args()
+    if not args.out and not args.quads_out:
+        sys.exit("nothing to write: give --out, --quads-out or both")
 
-    with open(args.out, "w", encoding="ascii", newline="\n") as out:
+    quads = []
+    with open(args.out or os.devnull, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py: do not edit by hand.\n")
         out.write("// Natural logarithms of the letter frequencies and of the frequency of\n")
         out.write("// each letter after each letter, on the capitals of upper-cased prose.\n")
-        out.write('#include "cipher/letter_tables.h"\n\n')
-        for name, paths in (("French", args.french), ("English", args.english)):
-            single, pairs = count(paths)
+        out.write('#include "analysis/letter_tables.h"\n\n')
+        out.write("const LetterModel kLetterModels[kLetterModelCount] = {\n")
+        for code, *paths in args.language:
+            if code not in NAMES or not paths:
+                sys.exit("--language takes a code (%s) and files" % ", ".join(NAMES))
+            lines = list(prose_lines(sorted(paths), code))
+            counted = [line for i, line in enumerate(lines) if i % HELD_OUT_EVERY != HELD_OUT_EVERY - 1]
+            kept = [line for i, line in enumerate(lines) if i % HELD_OUT_EVERY == HELD_OUT_EVERY - 1]
+            single, pairs = count(counted)
             if sum(single) == 0:
-                sys.exit("no prose found in the %s texts" % name)
-            emit(out, name, single, pairs, [os.path.basename(p) for p in paths])
+                sys.exit("no prose found in the %s texts" % NAMES[code])
+            held_out = sum(1 for _ in capital_stream("\n".join(kept)))
+            if args.held_out:
+                os.makedirs(args.held_out, exist_ok=True)
+                with open(os.path.join(args.held_out, code + ".txt"), "w", encoding="cp1252",
+                          errors="replace", newline="\n") as f:
+                    f.write("\n".join(kept) + "\n")
+            emit(out, code, single, pairs, source_names(sorted(paths)), held_out)
+            if args.quads_out:
+                quads.append(("%s: %d capitals" % (NAMES[code], sum(single)),
+                              quantised(witten_bell_quads(capital_stream("\n".join(counted))))))
+        out.write("};\n")
+    if args.quads_out:
+        emit_quads(args.quads_out, quads)
+
 
 if __name__ == "__main__":
     main()

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "cipher/cipher.h"
-#include "cipher/key_recovery.h"
+#include "analysis/key_recovery.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
@@ -61,6 +61,12 @@ const char* TexteEn(KeyLanguage language) {
         return "Texte en fran\xE7" "ais";
     case KeyLanguage::English:
         return "Texte en anglais";
+    case KeyLanguage::German:
+        return "Texte en allemand";
+    case KeyLanguage::Spanish:
+        return "Texte en espagnol";
+    case KeyLanguage::Italian:
+        return "Texte en italien";
     }
     return "Texte";
 }

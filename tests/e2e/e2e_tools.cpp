@@ -273,15 +273,24 @@ std::string ImagePathOf(HANDLE process) {
 
 bool SameFileName(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
+namespace {
+
+// Wine starts its desktop process, "explorer.exe /desktop", from a program of
+// the session that shows a window before there is a desktop: no help viewer.
+bool IsWineDesktop(DWORD id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
+    if (!process) return false;
+    const std::string line = CommandLineOf(process);
+    CloseHandle(process);
+    return line.size() >= 9 && line.compare(line.size() - 9, 9, " /desktop") == 0;
+}
+
+}  // namespace
+
 std::vector<DWORD> ExplorerChildren(DWORD parentId) {
     std::vector<DWORD> ids;
-    for (const ProcessEntry& p : Processes()) {
-        if (p.parentId != parentId || !SameFileName(p.exe, "explorer.exe")) continue;
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.id);
-        const std::string commandLine = process ? CommandLineOf(process) : std::string();
-        if (process) CloseHandle(process);
-        if (commandLine.find("/desktop") == std::string::npos) ids.push_back(p.id);
-    }
+    for (const ProcessEntry& p : Processes())
+        if (p.parentId == parentId && SameFileName(p.exe, "explorer.exe") && !IsWineDesktop(p.id)) ids.push_back(p.id);
     return ids;
 }
 

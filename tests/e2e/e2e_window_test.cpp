@@ -622,7 +622,7 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
     ASSERT_GT(FrenchProse().size(), 5000u) << "cannot read " << QUIBEX_CRACK_TEXTS;
     std::string coded = FrenchProse();
     CoderTexte(coded.data(), coded.size(), "SOLEIL");
-    const std::string tooShort = coded.substr(0, 40);
+    const std::string tooShort = coded.substr(0, 20);  // under the 30 capitals it needs
     struct Case {
         const char* name;
         const std::string& pasted;

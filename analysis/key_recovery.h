@@ -7,10 +7,16 @@
 // Method: for every key length, each key letter is first taken from the
 // single-letter statistics of its column, then the whole key is refined
 // against the letter-pair statistics of the text, one key letter at a time,
-// until no change helps. Lengths and languages (French, English) compete on
-// the letter-pair log-likelihood of the decoded capitals, above that of random
-// letters, less a price per key letter so that multiples of the true length
-// do not win by overfitting. The winner is reduced to its shortest period.
+// until no change helps. On a text of a few hundred capitals or fewer, the
+// key is then searched under each language's order-4 letter model: every key
+// when 26^length times the capitals is small, else the refined key and a few
+// seeded random keys, each improved one letter at a time. Lengths and
+// languages compete on the log-likelihood of the decoded capitals above that
+// of random letters, less a price per key letter so that multiples of the
+// true length do not win by overfitting; a text whose best key does not beat
+// random letters is refused. The winner is reduced to its shortest period.
+// The languages are French, English, German, Spanish and Italian; a caller
+// may restrict the search to some of them.
 #pragma once
 
 #include <array>
@@ -18,8 +24,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-enum class KeyLanguage { French, English };
+enum class KeyLanguage { French, English, German, Spanish, Italian };
+inline constexpr int kKeyLanguageCount = 5;
+
+// A set of languages: bit i stands for the KeyLanguage of value i.
+using KeyLanguages = unsigned;
+inline constexpr KeyLanguages kAllKeyLanguages = (1u << kKeyLanguageCount) - 1;
+constexpr KeyLanguages LanguageBit(KeyLanguage language) { return 1u << static_cast<int>(language); }
+
+// The language's ISO 639-1 code ("fr") and English name ("French").
+const char* LanguageCode(KeyLanguage language);
+const char* LanguageName(KeyLanguage language);
+// The language of a code, in small letters; false for an unknown code.
+bool LanguageFromCode(std::string_view code, KeyLanguage* language);
 
 // How sure a found key is, from how far it and its least sure letter lead the
 // next best answers.
@@ -34,6 +53,7 @@ struct KeyGuess {
     enum Kind { Found, TooFewCapitals, NoLanguage };
     Kind kind = TooFewCapitals;
     std::string key;  // shortest period of the key, when Found
+    bool is_word = false;  // the key is a word of a known word list
     KeyLanguage language = KeyLanguage::French;
     // The best lengths of the chosen language, best first.
     std::array<KeyLengthScore, 5> best_lengths{};
@@ -52,8 +72,8 @@ KeyConfidence ConfidenceOf(const KeyGuess& guess);
 
 class KeyRecovery {
 public:
-    static constexpr std::size_t kMaxCapitals = std::size_t{1} << 18;
-    static constexpr std::size_t kMinCapitals = 50;
+    static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
+    static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kDefaultMaxLength = 40;
     static constexpr std::size_t kMaxKeyLength = 100;
 
@@ -63,8 +83,9 @@ public:
     void Feed(const char* text, std::size_t n);
 
     // The best key of at most max_length letters (1..kMaxKeyLength) for
-    // everything fed so far.
-    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength) const;
+    // everything fed so far, in one of the given languages (all of them when
+    // the set is empty).
+    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages) const;
 
 private:
     std::unique_ptr<std::uint8_t[]> capitals_;  // 0..25, the first kMaxCapitals capitals

@@ -1,0 +1,47 @@
+// The key search under the order-4 letter models, for texts of up to a few
+// hundred capitals: every decoded letter is looked at for every trial key
+// letter, which the pair statistics of long texts make unnecessary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct QuadKey {
+    std::vector<int> key;  // shifts 0..25
+    // -16 ln P of the decoded capitals from the fourth on, each after the
+    // three before it: lower is better.
+    long long cost = 0;
+    // Between the least sure key letter and its best other letter, the others
+    // held, in the same units.
+    long long weakest_lead = 0;
+};
+
+class QuadSearch {
+public:
+    // Keys whose 26^length trials times the capitals stay under this are
+    // all tried.
+    static constexpr double kExhaustiveWork = 5e6;
+
+    // The capitals (0..25) and the language, as an index of kLetterQuads.
+    QuadSearch(const std::uint8_t* capitals, std::size_t n, int language);
+
+    // The best key of start.size() letters: every key when there are few
+    // enough, else start and `restarts` seeded random keys, each improved one
+    // letter at a time until no single change helps.
+    QuadKey Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const;
+
+    long long Cost(const std::vector<int>& key) const;
+
+private:
+    long long Climb(std::vector<int>& key) const;
+    long long WeakestLead(const std::vector<int>& key) const;
+    // The cost of the windows that column j touches, key letter j set to s.
+    long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
+    void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
+
+    const std::uint8_t* capitals_;
+    std::size_t n_;
+    const unsigned char* quads_;
+    mutable std::vector<std::uint8_t> scratch_;  // the decoded capitals of Cost
+};
