@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
+#include "cipher/cipher.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
