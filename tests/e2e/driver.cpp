@@ -479,8 +479,20 @@ HWND Quibex::Focus() const {
     return GetGUIThreadInfo(threadId_, &info) ? info.hwndFocus : nullptr;
 }
 
+// Under Wine without a window manager, the X server now and then takes the
+// activation from the program as a message box goes away, and the program is
+// left with no active window, as after a click elsewhere. The window is then
+// brought back to the front, as the user would click it; the focus it gets back
+// is the one the program gave last.
 bool Quibex::WaitForFocus(HWND expected) const {
-    return WaitUntil([&] { return Focus() == expected; });
+    return WaitUntil([&] {
+        if (Focus() == expected) return true;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(threadId_, &info) && !info.hwndActive && IsWindowEnabled(window_))
+            SetForegroundWindow(window_);
+        return false;
+    });
 }
 
 void Quibex::Type(std::string_view name, std::string_view text) const {
