@@ -58,7 +58,7 @@ CRACK_TEXTS := $(addprefix tests/crack_texts/,debian-faq-fr.txt debian-faq-en.tx
 accuracy: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target crack_accuracy
-	@$(BUILD)/bench/bench/crack_accuracy 500 $(CRACK_TEXTS)
+	@$(BUILD)/bench/bench/crack_accuracy 500 $(BUILD)/bench/words $(CRACK_TEXTS)
 
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null

@@ -17,6 +17,13 @@
 // random letters is refused. The winner is reduced to its shortest period.
 // The languages are French, English, German, Spanish and Italian; a caller
 // may restrict the search to some of them.
+//
+// Keys are often words. Given word lists (analysis/word_lists.h), a short
+// text is also tried with every word of its language's list as the key;
+// such a key pays the price of naming one word of the list instead of its
+// letters one by one, so a word wins over a free key of the same fit, and
+// a free key still wins when it fits much better. With word lists, 20
+// capitals are enough.
 #pragma once
 
 #include <array>
@@ -25,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+class WordLists;
 
 enum class KeyLanguage { French, English, German, Spanish, Italian };
 inline constexpr int kKeyLanguageCount = 5;
@@ -74,6 +83,7 @@ class KeyRecovery {
 public:
     static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
     static constexpr std::size_t kMinCapitals = 30;
+    static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
     static constexpr std::size_t kDefaultMaxLength = 40;
     static constexpr std::size_t kMaxKeyLength = 100;
 
@@ -84,8 +94,10 @@ public:
 
     // The best key of at most max_length letters (1..kMaxKeyLength) for
     // everything fed so far, in one of the given languages (all of them when
-    // the set is empty).
-    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages) const;
+    // the set is empty), the words of `words` (when given) also tried as
+    // keys; a word key may be longer than max_length.
+    KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages,
+                   const WordLists* words = nullptr) const;
 
 private:
     std::unique_ptr<std::uint8_t[]> capitals_;  // 0..25, the first kMaxCapitals capitals

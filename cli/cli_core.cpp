@@ -36,7 +36,8 @@ constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des
 constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
-    "       quibex-cli crack [--max-length N] [--language L,...] [--verbose] [--decode] [FILE]\n"
+    "       quibex-cli crack [--max-length N] [--language L,...] [--words DIR]\n"
+    "                        [--verbose] [--decode] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
@@ -44,9 +45,11 @@ constexpr std::string_view kUsage =
     "it from the first line of KEYFILE, so that it stays off the command line.\n"
     "crack finds the key of a coded text in French, English, German, Spanish or\n"
     "Italian (--language fr,en,de,es,it: only those) from the text alone and\n"
-    "prints it; it tries keys of up to N letters (40 unless told, at most 100)\n"
-    "and with --verbose tells on standard error how it decided. With --decode it\n"
-    "prints the decoded text instead (and the key on standard error with --verbose).\n"
+    "prints it; it tries keys of up to N letters (40 unless told, at most 100),\n"
+    "and on short texts every word of the word lists found beside the program\n"
+    "(or in DIR); with --verbose it tells on standard error how it decided. With\n"
+    "--decode it prints the decoded text instead (and the key on standard error\n"
+    "with --verbose).\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
     "3 read or write error.\n";
 
@@ -169,6 +172,11 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             if (!AddLanguages(value.text, &invocation.languages))
                 return Fail("--language takes fr, en, de, es or it, separated by commas");
             if (crack_only.empty()) crack_only = "--language";
+        } else if (const OptionValue value = ValueOf(args, i, "--words"); value.matched) {
+            if (!invocation.words_dir.empty()) return Fail("--words given more than once");
+            if (!value.given || value.text.empty()) return Fail("--words needs a value");
+            invocation.words_dir = std::string(value.text);
+            if (crack_only.empty()) crack_only = "--words";
         } else if (arg == "--decode") {
             invocation.decode = true;
             if (crack_only.empty()) crack_only = arg;

@@ -39,6 +39,7 @@ struct Invocation {
     bool verbose = false;        // crack: tell how the key was found
     bool decode = false;         // crack: print the decoded text instead of the key
     unsigned languages = 0;      // crack: bit i for KeyLanguage i, 0 for every language
+    std::string words_dir;       // crack: the folder of the word lists, when not the usual ones
 };
 
 struct ParseOutcome {

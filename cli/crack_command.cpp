@@ -11,6 +11,7 @@
 #include "cli/console_output.h"
 #include "cli/spool_file.h"
 #include "cli/stream_io.h"
+#include "cli/word_files.h"
 
 namespace quibex_cli {
 
@@ -78,6 +79,44 @@ void ReportDetails(const KeyGuess& guess, std::FILE* err) {
     Put(err, text);
 }
 
+// "the folders A, B" or "the folder A".
+std::string FolderList(const std::vector<std::string>& folders) {
+    std::string text = folders.size() == 1 ? "the folder " : "the folders ";
+    for (std::size_t f = 0; f < folders.size(); ++f) text += (f == 0 ? "" : ", ") + folders[f];
+    return text;
+}
+
+// Which lists crack uses, or that it has none.
+void ReportWordLists(const FoundWords& found, unsigned languages, std::FILE* err) {
+    std::string used, missing;
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        if (languages != 0 && (languages & (1u << l)) == 0) continue;
+        const char* name = LanguageName(static_cast<KeyLanguage>(l));
+        if (found.paths[l].empty()) {
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+        } else {
+            used += (used.empty() ? "" : ", ") + std::string(name) + " " + found.paths[l] + " (" +
+                    std::to_string(found.words.Count(static_cast<KeyLanguage>(l))) + " words)";
+        }
+    }
+    if (used.empty()) {
+        Put(err, "quibex-cli: no word lists in " + FolderList(found.folders) +
+                     ": keys that are words get no help, and " + std::to_string(KeyRecovery::kMinCapitals) +
+                     " capitals are needed\n");
+        return;
+    }
+    Put(err, "quibex-cli: word lists: " + used + "\n");
+    if (!missing.empty()) Put(err, "quibex-cli: no word list for " + missing + "\n");
+}
+
+// The lists that hold the key, when it is a word.
+void ReportWordKey(const KeyGuess& guess, const FoundWords& found, std::FILE* err) {
+    for (int l = 0; l < kKeyLanguageCount; ++l)
+        if (found.words.Contains(static_cast<KeyLanguage>(l), guess.key))
+            Put(err, "quibex-cli: the key is a word of the " + std::string(LanguageName(static_cast<KeyLanguage>(l))) +
+                         " list\n");
+}
+
 }  // namespace
 
 bool ParseMaxLength(std::string_view text, std::size_t* length) {
@@ -91,6 +130,13 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
 
 int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
              std::FILE* err, std::size_t chunk_size) {
+    const FoundWords found = FindWordLists(
+        invocation.words_dir, invocation.languages != 0 ? invocation.languages : kAllKeyLanguages, err);
+    // A folder named on the command line without a list is worth a word even
+    // without --verbose.
+    if (invocation.verbose || (!invocation.words_dir.empty() && found.words.Languages() == 0))
+        ReportWordLists(found, invocation.languages, err);
+
     // To decode, the input is read a second time: from where it started when
     // it is a regular file, else from a copy made on the first reading.
     long long start = -1;
@@ -126,9 +172,13 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
         return kExitIo;
     }
 
-    const KeyGuess guess = recovery.Guess(
-        invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength, invocation.languages);
-    if (invocation.verbose) ReportDetails(guess, err);
+    const KeyGuess guess =
+        recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength,
+                       invocation.languages, &found.words);
+    if (invocation.verbose) {
+        ReportDetails(guess, err);
+        if (guess.is_word) ReportWordKey(guess, found, err);
+    }
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:
             Put(err, "quibex-cli: no key found: too few capitals (" + std::to_string(guess.capitals_seen) +

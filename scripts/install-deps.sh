@@ -12,6 +12,8 @@ packages=(
   # The manuals the key recovery's letter models are made from (tools/letter_tables.sh).
   debian-reference-en debian-reference-fr debian-reference-de debian-reference-es debian-reference-it
   developers-reference developers-reference-fr developers-reference-de developers-reference-it maint-guide-es
+  # The word lists that keys are tried from (tools/make_word_lists.py).
+  wfrench wamerican wngerman wspanish witalian
 )
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -23,6 +23,7 @@
 
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
+#include "cli/program_folder.h"
 #include "cli/stream_io.h"
 #include "codepage/cp1252.h"
 #include "resources/version.h"
@@ -257,6 +258,10 @@ TEST(CliParse, CrackOptionTable) {
         {{"crack", "a", "b"}, false, 0, false, "", "unexpected argument 'b'"},
         {{"decode", "--key", "K", "--max-length", "3"}, false, 0, false, "", "--max-length is for crack only"},
         {{"encode", "--key", "K", "--decode", "--verbose"}, false, 0, false, "", "--decode is for crack only"},
+        {{"crack", "--words"}, false, 0, false, "", "--words needs a value"},
+        {{"crack", "--words="}, false, 0, false, "", "--words needs a value"},
+        {{"crack", "--words", "a", "--words=b"}, false, 0, false, "", "--words given more than once"},
+        {{"encode", "--key", "K", "--words", "lists"}, false, 0, false, "", "--words is for crack only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Bracketed(c.args));
@@ -398,14 +403,17 @@ TEST(CliRun, CommandTable) {
          UsageError("--key and --key-file exclude each other")},
         {"extra argument", {"encode", "--key", "K", "a", "b"}, "", 2, "", UsageError("unexpected argument 'b'")},
         {"crack, no capitals", {"crack"}, "rien ici, \xC9 \xC0\r\n", 1, "",
-         "quibex-cli: no key found: too few capitals (0, at least 30 needed)\n"},
-        {"crack, too few capitals", {"crack", "--verbose"}, "ABC def", 1, "",
-         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
+         "quibex-cli: no key found: too few capitals (0, at least 20 needed)\n"},
+        {"crack, too few capitals", {"crack", "--language", "it"}, "ABC def", 1, "",
+         "quibex-cli: no key found: too few capitals (3, at least 20 needed)\n"},
+        {"crack, a folder without word lists", {"crack", "--words", "no/such/folder"}, "ABC def", 1, "",
+         "quibex-cli: no word lists in the folder no/such/folder: keys that are words get no help, and 30 "
+         "capitals are needed\nquibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
         {"crack with a key", {"crack", "--key", "K"}, "", 2, "", UsageError("crack takes no --key or --key-file")},
         {"verbose encode", {"encode", "--key", "K", "--verbose"}, "", 2, "",
          UsageError("--verbose is for crack only")},
         {"crack, decode, too few capitals", {"crack", "--decode"}, "ABC def", 1, "",
-         "quibex-cli: no key found: too few capitals (3, at least 30 needed)\n"},
+         "quibex-cli: no key found: too few capitals (3, at least 20 needed)\n"},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,6 +610,59 @@ TEST(CliCrack, NamesTheLanguageAndSearchesOnlyThoseAsked) {
     run = RunInProcess({"crack", "--language", "de,it"}, random);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quibex-cli: no key found: the text reads like none of the languages tried (German, Italian)\n");
+}
+
+// The word lists of the build, with the short French message coded with a
+// word of them: 25 capitals, below what keys found letter by letter need.
+const char kWordFolder[] = QUIBEX_WORD_DIR;
+const std::string kShortMessage = "Le chat dort pr\xE8s du feu, ce soir.";
+const std::string kShortCoded = Encoded(UpperCase1252(kShortMessage), "SOLEIL");
+
+TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
+    RunOutput run = RunInProcess({"crack", "--verbose"}, kShortCoded);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "SOLEIL\n");
+    const std::string beside = (fs::path(quibex_cli::ProgramFolder()) / "wfrench.txt").string();
+    EXPECT_NE(run.err.find("quibex-cli: word lists: French "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("French " + beside + " ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: the key is a word of the French list\n"), std::string::npos) << run.err;
+
+    run = RunInProcess({"crack", "--decode"}, kShortCoded);
+    EXPECT_EQ(run.out, UpperCase1252(kShortMessage));
+
+    // A key that is no word is not called one.
+    run = RunInProcess({"crack", "--verbose"}, CodedProse("QXJ"));
+    EXPECT_EQ(run.out, "QXJ\n");
+    EXPECT_EQ(run.err.find("is a word"), std::string::npos) << run.err;
+}
+
+// --words names the one folder to read lists from: there, a language without
+// a list is said to have none, and our own list wins over Debian's.
+TEST(CliCrack, WordsOptionNamesTheFolder) {
+    TempDir dir;
+    fs::copy_file(fs::path(kWordFolder) / "wfrench.txt", dir / "wfrench.txt");
+    WriteWhole(dir / "french", "rien\n");
+    RunOutput run = RunInProcess({"crack", "--verbose", "--words", dir.path().string()}, kShortCoded);
+    EXPECT_EQ(run.out, "SOLEIL\n") << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "wfrench.txt").string() + " ("),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: no word list for English, German, Spanish, Italian\n"), std::string::npos)
+        << run.err;
+
+    // Debian's own list under its own name, accents and all.
+    fs::remove(dir / "wfrench.txt");
+    WriteWhole(dir / "french", "chat\nsoleil\nsol\xC3\xA9il\n");
+    run = RunInProcess({"crack", "--verbose", "--words", dir.path().string(), "--language", "fr"}, kShortCoded);
+    EXPECT_EQ(run.out, "SOLEIL\n") << run.err;
+    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "french").string() + " (2 words)\n"),
+              std::string::npos)
+        << run.err;
+
+    // Without a list, such a short message is too short.
+    run = RunInProcess({"crack", "--words", (dir / "none").string()}, kShortCoded);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("too few capitals (25, at least 30 needed)"), std::string::npos) << run.err;
 }
 
 TEST(CliCrack, RefusesRandomLetters) {

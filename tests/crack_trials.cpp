@@ -5,6 +5,7 @@
 
 #include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
+#include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
 
 namespace {
@@ -45,6 +46,20 @@ std::string RandomCapitals(std::size_t capitals, Draw& draw) {
     return text;
 }
 
+// A word drawn evenly from the language's list.
+std::string RandomWord(const WordLists& words, KeyLanguage language, Draw& draw) {
+    std::size_t k = draw.Below(words.Count(language));
+    for (std::size_t length = WordLists::kMinLetters;; ++length) {
+        const WordLists::Group group = words.Words(language, length);
+        if (k < group.count) {
+            std::string word(length, 'A');
+            for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>('A' + group.letters[k * length + i]);
+            return word;
+        }
+        k -= group.count;
+    }
+}
+
 std::string ShortestPeriod(const std::string& key) {
     for (std::size_t period = 1; period < key.size(); ++period) {
         if (key.size() % period != 0) continue;
@@ -60,20 +75,38 @@ std::string ReadUpperCased(const std::string& path) {
     return UpperCase1252(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, std::size_t cases,
-                             std::uint32_t seed) {
+WordLists ReadWordLists(const std::string& folder) {
+    WordLists words;
+    LoadWordLists({folder}, kAllKeyLanguages,
+                  [](const std::string& path, std::string* text) {
+                      std::ifstream in(path, std::ios::binary);
+                      text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                      return in.good() || in.eof();
+                  },
+                  &words);
+    return words;
+}
+
+CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, const WordLists& words,
+                             std::size_t cases, std::uint32_t seed) {
     Draw draw(seed);
     CrackTierResult result;
     for (std::size_t c = 0; c < cases; ++c) {
-        std::string key(tier.min_key + draw.Below(tier.max_key - tier.min_key + 1), 'A');
-        for (char& letter : key) letter = static_cast<char>('A' + draw.Below(26));
+        const auto language = static_cast<KeyLanguage>(c % texts.size());
+        std::string key;
+        if (tier.word_keys) {
+            key = RandomWord(words, language, draw);
+        } else {
+            key.assign(tier.min_key + draw.Below(tier.max_key - tier.min_key + 1), 'A');
+            for (char& letter : key) letter = static_cast<char>('A' + draw.Below(26));
+        }
         std::string text = tier.random_letters ? RandomCapitals(tier.capitals, draw)
                                                : Excerpt(texts[c % texts.size()], tier.capitals, draw);
         CoderTexte(text.data(), text.size(), key);
 
         KeyRecovery recovery;
         recovery.Feed(text.data(), text.size());
-        const KeyGuess guess = recovery.Guess();
+        const KeyGuess guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
         ++result.cases;
         if (guess.kind != KeyGuess::Found) ++result.refused;
         if (tier.random_letters ? guess.kind != KeyGuess::Found

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/word_lists.h"
+
 struct CrackTier {
     const char* name;
     std::size_t capitals;   // capitals per text
@@ -15,6 +17,7 @@ struct CrackTier {
     std::size_t max_key;
     bool random_letters;    // random capitals that must be refused, not prose
     double required;        // share of texts that must come out right
+    bool word_keys = false;  // keys drawn from the word list of the text's language, not letters
 };
 
 inline constexpr CrackTier kCrackTiers[] = {
@@ -26,6 +29,8 @@ inline constexpr CrackTier kCrackTiers[] = {
     {"60 capitals, keys 1-6", 60, 1, 6, false, 0.93},
     {"40 capitals, keys 1-4", 40, 1, 4, false, 0.90},
     {"30 capitals, keys 1-3", 30, 1, 3, false, 0.90},
+    {"30 capitals, word keys", 30, 0, 0, false, 0.95, true},
+    {"20 capitals, word keys", 20, 0, 0, false, 0.85, true},
     {"2000 random capitals", 2000, 1, 20, true, 0.95},
     {"60 random capitals", 60, 1, 6, true, 0.95},
     {"30 random capitals", 30, 1, 3, true, 0.90},
@@ -43,7 +48,11 @@ struct CrackTierResult {
 // when it cannot be read.
 std::string ReadUpperCased(const std::string& path);
 
-// Runs `cases` trials of a tier on excerpts of the given upper-cased texts.
-// The same seed gives the same texts and keys everywhere.
-CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, std::size_t cases,
-                             std::uint32_t seed);
+// The word lists of every language from `folder`, where the build puts them.
+WordLists ReadWordLists(const std::string& folder);
+
+// Runs `cases` trials of a tier on excerpts of the given upper-cased texts,
+// one a language in the order of KeyLanguage, the key recovery given the
+// word lists. The same seed gives the same texts and keys everywhere.
+CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, const WordLists& words,
+                             std::size_t cases, std::uint32_t seed);

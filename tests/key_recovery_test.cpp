@@ -25,6 +25,11 @@ const std::vector<std::string>& Texts() {
     return texts;
 }
 
+const WordLists& Words() {
+    static const WordLists words = ReadWordLists(QUIBEX_WORD_DIR);
+    return words;
+}
+
 const std::string& TextOf(KeyLanguage language) { return Texts()[static_cast<int>(language)]; }
 const std::string& French() { return TextOf(KeyLanguage::French); }
 const std::string& English() { return TextOf(KeyLanguage::English); }
@@ -58,7 +63,7 @@ TEST(KeyRecovery, FixturesAreThere) {
 TEST(KeyRecovery, AccuracyTiers) {
     for (const CrackTier& tier : kCrackTiers) {
         SCOPED_TRACE(tier.name);
-        const CrackTierResult result = RunCrackTier(tier, Texts(), 40, 7);
+        const CrackTierResult result = RunCrackTier(tier, Texts(), Words(), 40, 7);
         EXPECT_GE(result.Rate(), tier.required) << result.right << " of " << result.cases << " right";
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/key_recovery.h"
+#include "analysis/word_lists.h"
 #include "cipher/cipher.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
@@ -95,6 +96,19 @@ std::string CleSurDesLignes(const std::string& key) {
 std::string MessageCleTrouvee(const KeyGuess& guess) {
     return "Cl\xE9 trouv\xE9" "e : " + CleSurDesLignes(guess.key) + "\n" + TexteEn(guess.language) + ", cl\xE9 " +
            Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xAB D\xE9" "coder \xBB pour lire le texte.";
+}
+
+// The word lists beside the program, for keys that are words; a list that is
+// missing or unreadable is left out.
+WordLists ListesDeMots() {
+    WordLists words;
+    std::string text;
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        const auto language = static_cast<KeyLanguage>(l);
+        if (ReadProgramFile(WordListNamesOf(language).key_list, WordLists::kMaxFileBytes, &text))
+            words.Add(language, text);
+    }
+    return words;
 }
 
 }  // namespace
@@ -231,7 +245,8 @@ void TMainForm::MenuTrouverCleClick(TObject*) {
             const std::size_t n = MemoQuibex->GetTextBuf(buffer.Data(), buffer.Capacity());
             KeyRecovery recovery;
             recovery.Feed(buffer.Data(), n);
-            guess = recovery.Guess();
+            const WordLists words = ListesDeMots();
+            guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
         } catch (...) {
             return;
         }

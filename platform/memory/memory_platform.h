@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@ struct State {
     int waitCursors = 0;  // wait cursors shown and not yet taken back
 
     std::set<std::string> files;  // names FileExists finds as files
+    std::map<std::string, std::string> programFiles;  // the program's own folder, for ReadProgramFile
 
     std::optional<std::string> clipboardText;  // nothing: the clipboard holds no text
     bool clipboardYieldsNoData = false;        // announces text but hands none over

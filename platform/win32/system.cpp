@@ -1,6 +1,7 @@
 // Text case, files, sound and the shell, through the ANSI Win32 calls.
 #include "platform/system.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/win32/state.h"
@@ -18,6 +19,33 @@ bool FileExists(std::string_view name) {
     const std::string path(name);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadProgramFile(std::string_view name, std::size_t max_bytes, std::string* text) {
+    char module[MAX_PATH + 1];
+    const DWORD length = ::GetModuleFileNameA(nullptr, module, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return false;
+    std::string path(module, length);
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos) return false;
+    path.resize(separator + 1);
+    path += name;
+
+    const HANDLE opened = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    win32::KernelHandleOwner file(opened);
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size) || static_cast<unsigned long long>(size.QuadPart) > max_bytes) return false;
+    text->resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < text->size()) {
+        DWORD got = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text->size() - done, 1u << 20));
+        if (!::ReadFile(file.get(), text->data() + done, wanted, &got, nullptr) || got == 0) return false;
+        done += got;
+    }
+    return true;
 }
 
 void MessageBeep(unsigned type) { ::MessageBeep(type); }

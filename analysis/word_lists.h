@@ -1,0 +1,83 @@
+// Word lists of the five languages, for keys that are words. A list is the
+// text of a file, one word a line (LF or CR LF), UTF-8 or plain ASCII: the
+// key lists made by tools/make_word_lists.py, or Debian's lists in
+// /usr/share/dict themselves. Each word is upper-cased and stripped of its
+// accents; it is kept when that leaves 3 to 12 capitals A..Z. Lines that
+// start with '#' are notes. The words of a language are kept grouped by
+// length and sorted, as the exhaustive word search walks them. No I/O here:
+// callers read the files.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/key_recovery.h"
+
+// Where a language's list is found in a folder: first the key list of our
+// own (wfrench.txt), else Debian's list of the same package (french).
+struct WordListNames {
+    const char* key_list;
+    const char* debian_list;
+    const char* package;
+};
+const WordListNames& WordListNamesOf(KeyLanguage language);
+
+// The word as a key of capitals A..Z, or empty when it is none: a character
+// other than a letter of Latin-1 or the ligatures Œ and œ, or a length
+// outside 3..12.
+std::string WordKeyOf(std::string_view utf8_word);
+
+class WordLists {
+public:
+    static constexpr std::size_t kMinLetters = 3;
+    static constexpr std::size_t kMaxLetters = 12;
+    // A file larger than this is no word list of ours: callers leave it unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+
+    // The words of one language and length: `count` words of `length`
+    // letters 0..25 one after the other, sorted and distinct; shared[i] is
+    // how many first letters word i has in common with word i - 1 (0 for
+    // the first).
+    struct Group {
+        std::size_t length = 0;
+        std::size_t count = 0;
+        const std::uint8_t* letters = nullptr;
+        const std::uint8_t* shared = nullptr;
+    };
+
+    // Adds the words of a list's text to the language's words.
+    void Add(KeyLanguage language, std::string_view text);
+
+    // Distinct words of the language.
+    std::size_t Count(KeyLanguage language) const;
+    // The languages of the set that have words.
+    KeyLanguages Languages() const;
+
+    Group Words(KeyLanguage language, std::size_t length) const;
+
+    // Whether the key (capitals A..Z) is a word of the language.
+    bool Contains(KeyLanguage language, std::string_view key) const;
+
+private:
+    struct Lengths {
+        std::array<std::vector<std::uint8_t>, kMaxLetters + 1> letters;
+        std::array<std::vector<std::uint8_t>, kMaxLetters + 1> shared;
+        std::size_t count = 0;
+    };
+    std::array<Lengths, kKeyLanguageCount> languages_;
+};
+
+// Reads the file at `path` whole into *text; false when it cannot.
+using WordFileReader = std::function<bool(const std::string& path, std::string* text)>;
+
+// For each language of the set, reads its list from the first folder that
+// has one (under either of its names, ours first) into *words. Returns the
+// path read for each language, empty where none was found.
+std::array<std::string, kKeyLanguageCount> LoadWordLists(const std::vector<std::string>& folders,
+                                                         KeyLanguages languages, const WordFileReader& read,
+                                                         WordLists* words);

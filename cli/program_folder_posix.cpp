@@ -1,0 +1,18 @@
+#include "cli/program_folder.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace quibex_cli {
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof path) return {};
+    const std::string exe(path, static_cast<std::size_t>(length));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace quibex_cli

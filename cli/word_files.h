@@ -1,0 +1,27 @@
+// The word lists that crack reads: from the folder of --words alone when it
+// is given; else from the program's own folder (never the working
+// directory) and, on Linux, from /usr/share/dict, where Debian's word list
+// packages put theirs.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/word_lists.h"
+#include "cli/cli_core.h"
+
+namespace quibex_cli {
+
+struct FoundWords {
+    WordLists words;
+    std::vector<std::string> folders;  // where they were looked for
+    std::array<std::string, kKeyLanguageCount> paths;  // the file read for each language, if any
+};
+
+// Reads the lists of the languages of the set. A list that is there but
+// cannot be read is reported on `err` and left out.
+FoundWords FindWordLists(const std::string& words_dir, KeyLanguages languages, std::FILE* err);
+
+}  // namespace quibex_cli
