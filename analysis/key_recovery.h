@@ -95,7 +95,8 @@ public:
     // The best key of at most max_length letters (1..kMaxKeyLength) for
     // everything fed so far, in one of the given languages (all of them when
     // the set is empty), the words of `words` (when given) also tried as
-    // keys; a word key may be longer than max_length.
+    // keys. Keys found letter by letter are also kept to a quarter of the
+    // capitals; a word names its letters at once and is not.
     KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages,
                    const WordLists* words = nullptr) const;
 

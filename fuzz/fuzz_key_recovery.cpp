@@ -5,15 +5,19 @@
 // Input layout: [longest key: 1 byte][piece length: 1][flags: 1][text: rest]
 // With flag bit 0, 15 bytes in 16 become capitals, so that texts long enough
 // to be analysed turn up early; the seed inputs (fuzz/seeds) are coded prose,
-// whose mutations reach the found keys.
+// whose mutations reach the found keys. With bit 1, a few words of each
+// language are tried as keys; with bit 2, the text itself is read as the
+// French word list too, whose words must then be 3 to 12 capitals.
 
 #include "analysis/key_recovery.h"
+#include "analysis/word_lists.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +39,10 @@ bool SameGuess(const KeyGuess& a, const KeyGuess& b) {
     return true;
 }
 
+constexpr const char* kWords[kKeyLanguageCount] = {
+    "cle\nmaison\nsoleil\njardin\nsecret\n", "key\nlemon\ncastle\ngarden\nsecret\n",
+    "haus\ngarten\nhimmel\nsonne\n", "cielo\nsecreto\nlim\xC3\xB3n\n", "sole\nchiave\nlimone\n"};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,14 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const char* text = bytes.get();
 
+    WordLists words;
+    if (data[2] & 2)
+        for (int l = 0; l < kKeyLanguageCount; ++l) words.Add(static_cast<KeyLanguage>(l), kWords[l]);
+    if (data[2] & 4) {
+        words.Add(KeyLanguage::French, std::string_view(text, n));
+        for (std::size_t length = 1; length <= 2 * WordLists::kMaxLetters; ++length) {
+            const WordLists::Group group = words.Words(KeyLanguage::French, length);
+            Check(group.count == 0 || (length >= WordLists::kMinLetters && length <= WordLists::kMaxLetters),
+                  "a word of a length outside 3..12");
+            for (std::size_t i = 0; i < group.count * group.length; ++i)
+                Check(group.letters[i] < 26, "a word with a letter outside A..Z");
+        }
+    }
+
     KeyRecovery whole;
     whole.Feed(text, n);
-    const KeyGuess guess = whole.Guess(max_length);
+    const KeyGuess guess = whole.Guess(max_length, kAllKeyLanguages, &words);
 
     KeyRecovery pieces;
     for (std::size_t at = 0; at < n; at += piece) pieces.Feed(text + at, n - at < piece ? n - at : piece);
     pieces.Feed(text, 0);
-    Check(SameGuess(pieces.Guess(max_length), guess), "pieces give another guess than the whole");
+    Check(SameGuess(pieces.Guess(max_length, kAllKeyLanguages, &words), guess),
+          "pieces give another guess than the whole");
 
     std::size_t capitals = 0;
     for (std::size_t i = 0; i < n; ++i) capitals += text[i] >= 'A' && text[i] <= 'Z';
@@ -68,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (guess.kind == KeyGuess::Found) {
         Check(!guess.key.empty() && guess.key.size() <= max_length, "key length out of range");
         for (char c : guess.key) Check(c >= 'A' && c <= 'Z', "key holds a byte outside A..Z");
+        bool listed = false;
+        for (int l = 0; l < kKeyLanguageCount; ++l) listed = listed || words.Contains(static_cast<KeyLanguage>(l), guess.key);
+        Check(guess.is_word == listed, "a key called a word that is none, or the other way");
         ConfidenceOf(guess);
     } else {
         Check(guess.key.empty(), "a refusal with a key");

@@ -33,5 +33,10 @@ cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$tree" -j "$jobs" --target Quibex quibex-cli > /dev/null
 
 epoch=$(sed -n 's/^QUIBEX_SOURCE_DATE_EPOCH:INTERNAL=//p' "$tree/CMakeCache.txt")
+words=()
+for package in wfrench wamerican wngerman wspanish witalian; do
+  words+=("$tree/words/$package.txt" "$tree/words/$package-copyright.txt")
+done
 python3 "$here/make_dist.py" "$root/resources/version.h" "$epoch" "$build_root/dist" "$tree_name" \
-  "$tree/ui/Quibex.exe" "$tree/cli/quibex-cli.exe" "$root/resources/Quibex.txt"
+  "$tree/ui/Quibex.exe" "$tree/cli/quibex-cli.exe" "$root/resources/Quibex.txt" \
+  "${words[@]}" "$tree/words/GPL-2.txt" "$tree/words/GPL-3.txt"

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Packs the release zip: one folder Quibex-<version>/ with the program, the
-command-line companion, the help file and their SHA256SUMS.
+command-line companion, the help file, the word lists with their licences,
+and the SHA256SUMS of them all.
 
 The zip depends on nothing but the files' bytes, the version and the epoch:
 entries in a fixed order, every date the epoch's (UTC), fixed attributes, no
 extra fields, fixed compression level. Prints the zip's path and SHA-256.
 
-usage: make_dist.py VERSION_H EPOCH OUT_DIR SUFFIX QUIBEX_EXE CLI_EXE HELP_TXT
+usage: make_dist.py VERSION_H EPOCH OUT_DIR SUFFIX QUIBEX_EXE CLI_EXE HELP_TXT [DATA_FILE...]
 """
 import hashlib
 import os
@@ -39,12 +40,13 @@ def entry(name, epoch, kind):
 
 
 def main(argv):
-    if len(argv) != 8:
+    if len(argv) < 8:
         sys.exit(__doc__.strip().splitlines()[-1])
     version_h, epoch, out_dir, suffix, *sources = argv[1:]
     version = version_of(version_h)
     folder = f"Quibex-{version}"
-    names = ["Quibex.exe", "quibex-cli.exe", "Quibex.txt"]
+    # Data files beside the program keep their own names.
+    names = ["Quibex.exe", "quibex-cli.exe", "Quibex.txt"] + [os.path.basename(p) for p in sources[3:]]
     contents = []
     for name, path in zip(names, sources):
         with open(path, "rb") as f:

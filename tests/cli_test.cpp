@@ -613,15 +613,15 @@ TEST(CliCrack, NamesTheLanguageAndSearchesOnlyThoseAsked) {
 }
 
 // The word lists of the build, with the short French message coded with a
-// word of them: 25 capitals, below what keys found letter by letter need.
+// word of them: 28 capitals, below what keys found letter by letter need.
 const char kWordFolder[] = QUIBEX_WORD_DIR;
-const std::string kShortMessage = "Le chat dort pr\xE8s du feu, ce soir.";
-const std::string kShortCoded = Encoded(UpperCase1252(kShortMessage), "SOLEIL");
+const std::string kShortMessage = "Le tresor est cache dans le jardin.";
+const std::string kShortCoded = Encoded(UpperCase1252(kShortMessage), "MAISON");
 
 TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, kShortCoded);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "SOLEIL\n");
+    EXPECT_EQ(run.out, "MAISON\n");
     const std::string beside = (fs::path(quibex_cli::ProgramFolder()) / "wfrench.txt").string();
     EXPECT_NE(run.err.find("quibex-cli: word lists: French "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("French " + beside + " ("), std::string::npos) << run.err;
@@ -643,7 +643,7 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
     fs::copy_file(fs::path(kWordFolder) / "wfrench.txt", dir / "wfrench.txt");
     WriteWhole(dir / "french", "rien\n");
     RunOutput run = RunInProcess({"crack", "--verbose", "--words", dir.path().string()}, kShortCoded);
-    EXPECT_EQ(run.out, "SOLEIL\n") << run.err;
+    EXPECT_EQ(run.out, "MAISON\n") << run.err;
     EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "wfrench.txt").string() + " ("),
               std::string::npos)
         << run.err;
@@ -652,9 +652,9 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
 
     // Debian's own list under its own name, accents and all.
     fs::remove(dir / "wfrench.txt");
-    WriteWhole(dir / "french", "chat\nsoleil\nsol\xC3\xA9il\n");
+    WriteWhole(dir / "french", "chat\nmaison\nmais\xC3\xB4n\n");
     run = RunInProcess({"crack", "--verbose", "--words", dir.path().string(), "--language", "fr"}, kShortCoded);
-    EXPECT_EQ(run.out, "SOLEIL\n") << run.err;
+    EXPECT_EQ(run.out, "MAISON\n") << run.err;
     EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "french").string() + " (2 words)\n"),
               std::string::npos)
         << run.err;
@@ -662,7 +662,7 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
     // Without a list, such a short message is too short.
     run = RunInProcess({"crack", "--words", (dir / "none").string()}, kShortCoded);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("too few capitals (25, at least 30 needed)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("too few capitals (28, at least 30 needed)"), std::string::npos) << run.err;
 }
 
 TEST(CliCrack, RefusesRandomLetters) {
@@ -1273,6 +1273,23 @@ TEST(CliBinary, CrackedKeyDecodesThroughTheShell) {
                                 "' && \"$q\" decode --key \"$(\"$q\" crack coded.txt)\" coded.txt > plain.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_TRUE(ReadWhole(dir / "plain.txt") == plain);
+}
+
+// Away from the lists beside it, and with none in the working directory, the
+// companion reads Debian's own lists in /usr/share/dict.
+TEST(CliBinary, ReadsDebiansListsWhenNoneLieBesideIt) {
+    if (!fs::exists("/usr/share/dict/french")) GTEST_SKIP() << "no /usr/share/dict/french";
+    TempDir dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(QUIBEX_CLI_PATH, dir / "bin" / "quibex-cli");
+    WriteWhole(dir / "wfrench.txt", "maison\n");
+    WriteWhole(dir / "coded.txt", kShortCoded);
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && bin/quibex-cli crack --verbose --language fr coded.txt > out 2> err";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << ReadWhole(dir / "err");
+    EXPECT_EQ(ReadWhole(dir / "out"), "MAISON\n");
+    EXPECT_NE(ReadWhole(dir / "err").find("quibex-cli: word lists: French /usr/share/dict/french ("), std::string::npos)
+        << ReadWhole(dir / "err");
 }
 
 // Through a pipe (more capitals than are kept, so every chunk path is taken)

@@ -2,11 +2,15 @@
 // statistics were not built from (tests/crack_texts), coded with random keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
+#include "analysis/quad_search.h"
+#include "analysis/word_lists.h"
+#include "analysis/word_search.h"
 #include "tests/crack_trials.h"
 
 namespace {
@@ -40,10 +44,21 @@ std::string Coded(std::string text, std::string_view key) {
 }
 
 KeyGuess GuessOf(const std::string& text, std::size_t max_length = KeyRecovery::kDefaultMaxLength,
-                 KeyLanguages languages = kAllKeyLanguages) {
+                 KeyLanguages languages = kAllKeyLanguages, const WordLists* words = nullptr) {
     KeyRecovery recovery;
     recovery.Feed(text.data(), text.size());
-    return recovery.Guess(max_length, languages);
+    return recovery.Guess(max_length, languages, words);
+}
+
+KeyGuess GuessWithWords(const std::string& text, std::size_t max_length = KeyRecovery::kDefaultMaxLength,
+                        KeyLanguages languages = kAllKeyLanguages) {
+    return GuessOf(text, max_length, languages, &Words());
+}
+
+std::size_t CapitalsIn(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += c >= 'A' && c <= 'Z';
+    return n;
 }
 
 // The first `capitals` capitals of text, with what lies between them.
@@ -194,6 +209,115 @@ TEST(KeyRecovery, StopsGatheringAfterTheStoreIsFull) {
     EXPECT_EQ(guess.capitals_used, KeyRecovery::kMaxCapitals);
     EXPECT_EQ(guess.capitals_seen, fed);
     EXPECT_EQ(guess.key, "PLEIN");
+}
+
+}  // namespace
+
+namespace {
+
+// Short messages of our own, each coded with a word of its language's list:
+// too short for keys found letter by letter, long enough for a word.
+TEST(KeyRecoveryWords, FindsTheWordKeyOfAShortMessage) {
+    const struct {
+        const char* plain;
+        const char* key;
+        KeyLanguage language;
+    } cases[] = {
+        {"RENDEZ-VOUS DEMAIN A MIDI DEVANT LA GARE", "SOLEIL", KeyLanguage::French},
+        {"Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON", KeyLanguage::French},
+        {"MEET ME AT THE OLD BRIDGE AT NOON", "LEMON", KeyLanguage::English},
+        {"THE PASSWORD IS HIDDEN IN THE LIBRARY", "CASTLE", KeyLanguage::English},
+        {"DER SCHLUESSEL LIEGT UNTER DER MATTE", "GARTEN", KeyLanguage::German},
+        {"WIR SEHEN UNS MORGEN IN DER SCHULE", "HIMMEL", KeyLanguage::German},
+        {"EL TESORO ESTA ESCONDIDO EN LA CUEVA", "CIELO", KeyLanguage::Spanish},
+        {"LA LLAVE ESTA DEBAJO DE LA PUERTA", "SECRETO", KeyLanguage::Spanish},
+        {"CI VEDIAMO DOMANI DAVANTI ALLA STAZIONE", "SOLE", KeyLanguage::Italian},
+        {"LA PORTA SEGRETA SI APRE A MEZZANOTTE", "LIMONE", KeyLanguage::Italian},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        const std::string coded = Coded(c.plain, c.key);
+        ASSERT_LT(CapitalsIn(coded), KeyRecovery::kMinCapitals + 10);
+        const KeyGuess guess = GuessWithWords(coded);
+        ASSERT_EQ(guess.kind, KeyGuess::Found);
+        EXPECT_EQ(guess.key, c.key);
+        EXPECT_TRUE(guess.is_word);
+        EXPECT_EQ(guess.language, c.language);
+        // The search kept to the language finds the same key.
+        EXPECT_EQ(GuessWithWords(coded, KeyRecovery::kDefaultMaxLength, LanguageBit(c.language)).key, c.key);
+    }
+}
+
+// With a list of a language searched, 20 capitals are enough; without, 30.
+TEST(KeyRecoveryWords, ListsLowerTheMinimum) {
+    const std::string coded = Coded(Head(French(), 25), "MAISON");
+    const KeyGuess with = GuessWithWords(coded);
+    EXPECT_EQ(with.min_capitals, KeyRecovery::kMinWordCapitals);
+    EXPECT_EQ(with.kind, KeyGuess::Found);
+    const KeyGuess without = GuessOf(coded);
+    EXPECT_EQ(without.min_capitals, KeyRecovery::kMinCapitals);
+    EXPECT_EQ(without.kind, KeyGuess::TooFewCapitals);
+
+    WordLists german;
+    german.Add(KeyLanguage::German, "haus\nmaison\n");
+    EXPECT_EQ(GuessOf(coded, KeyRecovery::kDefaultMaxLength, LanguageBit(KeyLanguage::French), &german).kind,
+              KeyGuess::TooFewCapitals);
+    EXPECT_EQ(GuessWithWords(Coded(Head(French(), KeyRecovery::kMinWordCapitals - 1), "MAISON")).kind,
+              KeyGuess::TooFewCapitals);
+}
+
+// A key that is no word is still found letter by letter where the text can
+// tell its letters, lists or not; a word key found that way is called a word.
+TEST(KeyRecoveryWords, LettersStillWinWhereTheyFitMuchBetter) {
+    const KeyGuess free = GuessWithWords(Coded(Head(French(), 120), "QXJWVK"));
+    EXPECT_EQ(free.key, "QXJWVK");
+    EXPECT_FALSE(free.is_word);
+    const KeyGuess long_word = GuessWithWords(Coded(Head(English(), 3000), "LIBRARY"));
+    EXPECT_EQ(long_word.key, "LIBRARY");
+    EXPECT_TRUE(long_word.is_word);
+    EXPECT_FALSE(GuessOf(Coded(Head(English(), 3000), "LIBRARY")).is_word);
+}
+
+// No word longer than the length asked is tried.
+TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
+    const std::string coded = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
+    EXPECT_EQ(GuessWithWords(coded, 6).key, "MAISON");
+    EXPECT_NE(GuessWithWords(coded, 5).key, "MAISON");
+}
+
+// The pruned search finds what trying every word in full finds: the cheapest
+// word and the next cheapest, among those within the bound.
+TEST(WordSearch, EqualsTryingEveryWordInFull) {
+    for (const std::size_t length : {3u, 4u, 7u}) {
+        SCOPED_TRACE(length);
+        const WordLists::Group group = Words().Words(KeyLanguage::French, length);
+        ASSERT_GT(group.count, 100u);
+        const std::string coded = Coded(Head(French(), 24), "MAISON");
+        std::vector<std::uint8_t> capitals;
+        for (char c : coded)
+            if (c >= 'A' && c <= 'Z') capitals.push_back(static_cast<std::uint8_t>(c - 'A'));
+        const QuadSearch full(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French));
+        std::vector<long long> costs;
+        for (std::size_t k = 0; k < group.count; ++k)
+            costs.push_back(full.Cost(std::vector<int>(group.letters + k * length, group.letters + (k + 1) * length)));
+        std::vector<long long> sorted = costs;
+        std::sort(sorted.begin(), sorted.end());
+
+        const WordSearchResult unbounded =
+            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, 1LL << 40);
+        EXPECT_EQ(unbounded.best_cost, sorted[0]);
+        EXPECT_EQ(costs[unbounded.best], sorted[0]);
+        EXPECT_EQ(unbounded.second_cost, sorted[1]);
+
+        // A bound at the best cost lets the best through alone when it is unique.
+        const WordSearchResult tight =
+            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, sorted[0]);
+        EXPECT_EQ(tight.best_cost, sorted[0]);
+        EXPECT_EQ(tight.second_cost, sorted[1] == sorted[0] ? sorted[0] : -1);
+        const WordSearchResult below =
+            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, sorted[0] - 1);
+        EXPECT_LT(below.best_cost, 0);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -471,6 +472,41 @@ TEST_F(TrouverCleTest, ShowsALongKeyWholeOnSeveralLines) {
     ASSERT_EQ(Memory().messages.size(), 1u);
     const std::string& text = Memory().messages[0].text;
     EXPECT_EQ(text.substr(0, text.find("\nTexte")), "Cl\xE9 trouv\xE9" "e : " + key.substr(0, 30) + "\n" + key.substr(30));
+}
+
+// The word lists beside the program let a short message give its key, a
+// word of them, and lower the minimum; a list under another name is not read.
+TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
+    const std::string message = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
+    const std::string tooShort = "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : 27 majuscules, ";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string message;
+        std::string key;
+    } cases[] = {
+        {"none", {}, tooShort + "il en faut au moins 30.", "ANCIENNE"},
+        {"Debian's name", {{"french", "chat\nmaison\n"}}, tooShort + "il en faut au moins 30.", "ANCIENNE"},
+        {"ours", {{"wfrench.txt", "# notes\nCHAT\nMAISON\n"}},
+         "Cl\xE9 trouv\xE9" "e : MAISON\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite, "MAISON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Memory().programFiles = c.files;
+        Prepare("ANCIENNE", "", message);
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        ASSERT_EQ(Memory().messages.size(), 1u);
+        EXPECT_EQ(Memory().messages[0].text, c.message);
+        EXPECT_EQ(TextOf(*form->EditCode), c.key);
+    }
+    SetUp();
+    Memory().programFiles = {{"wfrench.txt", "maison\n"}};
+    Prepare("", "", Coded(Head(French(), 19), "MAISON"));
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+    ASSERT_EQ(Memory().messages.size(), 1u);
+    EXPECT_EQ(Memory().messages[0].text,
+              "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : 19 majuscules, il en faut au moins 20.");
 }
 
 TEST_F(TrouverCleTest, FailureInsideChangesNothing) {

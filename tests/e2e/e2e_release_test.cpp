@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "platform/win32/win32_platform.h"
 #include "resources/version.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/e2e_tools.h"
@@ -32,11 +33,37 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-TEST(Release, UnpacksIntoOneFolderOfFourFiles) {
+// The program, its companion, the help file, the word lists with their
+// licences, and the sums of them all.
+TEST(Release, UnpacksIntoOneFolder) {
     const std::string folder = FolderOf(e2e::QuibexExe());
     EXPECT_EQ(folder.substr(folder.find_last_of('\\') + 1), "Quibex-" QUIBEX_VERSION_TEXT);
-    const std::vector<std::string> expected{"Quibex.exe", "Quibex.txt", "SHA256SUMS", "quibex-cli.exe"};
+    const std::vector<std::string> expected{
+        "GPL-2.txt",        "GPL-3.txt",          "Quibex.exe",         "Quibex.txt",
+        "SHA256SUMS",       "quibex-cli.exe",     "wamerican-copyright.txt", "wamerican.txt",
+        "wfrench-copyright.txt", "wfrench.txt",   "witalian-copyright.txt",  "witalian.txt",
+        "wngerman-copyright.txt", "wngerman.txt", "wspanish-copyright.txt",  "wspanish.txt"};
     EXPECT_EQ(FilesIn(folder), expected) << "in " << folder;
+}
+
+// Started from another working directory, « Trouver la clé » still reads the
+// word lists beside the program: a message of 28 capitals, too short for a
+// key found letter by letter, gives its key, a word.
+TEST(Release, FindsAWordKeyWithTheListsBesideIt) {
+    const std::string folder = FolderOf(e2e::QuibexExe());
+    e2e::Quibex q;
+    ASSERT_TRUE(q.Start(96, FolderOf(folder))) << q.Error();
+    std::string coded = "LE TRESOR EST CACHE DANS LE JARDIN";
+    CoderTexte(coded.data(), coded.size(), "MAISON");
+    ASSERT_TRUE(e2e::SetText(q.Control("MemoQuibex"), coded));
+    PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+    const auto box = q.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->text.substr(0, 21), "Cl\xE9 trouv\xE9" "e : MAISON\n") << box->text;
+    ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+    EXPECT_EQ(e2e::TextOf(q.Control("EditCode")), "MAISON");
+    q.Click("BtnQuitte");
+    ASSERT_TRUE(q.WaitForExit());
 }
 
 // Encodes a text, opens the help file beside the program, and closes it.

@@ -1,0 +1,152 @@
+// Tests of the word lists: how a word becomes a key, how a list is read and
+// kept, where the lists are looked for, and that the key lists of the build
+// say what Debian's own lists say.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/word_lists.h"
+
+namespace {
+
+// The words of one language as keys, in the order kept.
+std::vector<std::string> WordsOf(const WordLists& lists, KeyLanguage language) {
+    std::vector<std::string> words;
+    for (std::size_t length = WordLists::kMinLetters; length <= WordLists::kMaxLetters; ++length) {
+        const WordLists::Group group = lists.Words(language, length);
+        for (std::size_t k = 0; k < group.count; ++k) {
+            std::string word(length, 'A');
+            for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>('A' + group.letters[k * length + i]);
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+TEST(WordKey, FromAWordOfAList) {
+    const struct {
+        const char* word;
+        const char* key;
+    } cases[] = {
+        {"soleil", "SOLEIL"},
+        {"Paris", "PARIS"},
+        {"\xC3\xA9l\xC3\xA8ve", "ELEVE"},                  // élève
+        {"c\xC5\x93ur", "COEUR"},                           // cœur
+        {"\xC3\x86sir", "AESIR"},                           // Æsir
+        {"Stra\xC3\x9F" "e", "STRASSE"},                    // Straße
+        {"\xC3\x98re", "ORE"},                              // Øre
+        {"ni\xC3\xB1o", "NINO"},                            // niño
+        {"\xC3\xBFy\xC3\xBF", "YYY"},                       // ÿyÿ
+        {"abcdefghijkl", "ABCDEFGHIJKL"},                   // twelve letters
+        {"abcdefghijklm", ""},                              // thirteen
+        {"ab", ""},                                         // two
+        {"\xC3\xA7" "a", ""},                               // ça: two letters
+        {"ma\xC3\x9F", "MASS"},                             // maß: three letters make four
+        {"peut-\xC3\xAAtre", ""},                           // a hyphen
+        {"aujourd'hui", ""},                                // an apostrophe
+        {"dog's", ""},
+        {"\xC3\x90yr", ""},                                 // Ð is no letter of a key
+        {"caf\xC3", ""},                                    // cut in the middle of a character
+        {"caf\xE9", ""},                                    // a Windows-1252 é is no UTF-8
+        {"\xE2\x82\xAC" "uro", ""},                         // €
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(WordKeyOf(c.word), c.key);
+    }
+}
+
+TEST(WordLists, KeepsEachKeyOnceSortedByLength) {
+    WordLists lists;
+    lists.Add(KeyLanguage::French, "# une note\r\nsoleil\r\nSoleil\r\nchat\r\n\r\nsol\xC3\xA9il\nchats\nabeille\n");
+    lists.Add(KeyLanguage::French, "chat\nane\n\xC3\xA2ne\nzebre");
+    EXPECT_EQ(WordsOf(lists, KeyLanguage::French),
+              (std::vector<std::string>{"ANE", "CHAT", "CHATS", "ZEBRE", "SOLEIL", "ABEILLE"}));
+    EXPECT_EQ(lists.Count(KeyLanguage::French), 6u);
+    EXPECT_EQ(lists.Count(KeyLanguage::German), 0u);
+    EXPECT_EQ(lists.Languages(), LanguageBit(KeyLanguage::French));
+
+    // The letters each word shares with the one before it, for the search.
+    lists.Add(KeyLanguage::German, "haus\nhaut\nhund\nbaum\n");
+    const WordLists::Group four = lists.Words(KeyLanguage::German, 4);
+    ASSERT_EQ(four.count, 4u);
+    EXPECT_EQ(std::vector<int>(four.shared, four.shared + four.count), (std::vector<int>{0, 0, 3, 1}));
+}
+
+TEST(WordLists, ContainsOnlyItsWords) {
+    WordLists lists;
+    lists.Add(KeyLanguage::Spanish, "cielo\nlim\xC3\xB3n\nsecreto\n");
+    const struct {
+        const char* key;
+        bool found;
+    } cases[] = {{"CIELO", true}, {"LIMON", true}, {"SECRETO", true}, {"SECRET", false}, {"CIEL", false},
+                 {"cielo", false}, {"", false},   {"AB", false},    {"LIMONSECRETOX", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(lists.Contains(KeyLanguage::Spanish, c.key), c.found);
+        EXPECT_FALSE(lists.Contains(KeyLanguage::Italian, c.key));
+    }
+}
+
+// Each language's list comes from the first folder that has one, our own
+// name before Debian's; the languages not asked for are not read.
+TEST(WordLists, LoadsFromTheFirstFolderThatHasAList) {
+    const std::map<std::string, std::string> files = {
+        {"own/wfrench.txt", "maison\n"},    {"own/french", "chat\n"},       {"debian/french", "soleil\n"},
+        {"debian/ngerman", "Sonne\n"},      {"debian/italian", "sole\n"},  {"own/wamerican.txt", "lemon\n"},
+    };
+    std::vector<std::string> read;
+    const auto reader = [&](const std::string& path, std::string* text) {
+        read.push_back(path);
+        const auto found = files.find(path);
+        if (found == files.end()) return false;
+        *text = found->second;
+        return true;
+    };
+    WordLists lists;
+    const KeyLanguages asked = kAllKeyLanguages & ~LanguageBit(KeyLanguage::Italian);
+    const auto paths = LoadWordLists({"own", "debian"}, asked, reader, &lists);
+    EXPECT_EQ(paths[0], "own/wfrench.txt");
+    EXPECT_EQ(paths[1], "own/wamerican.txt");
+    EXPECT_EQ(paths[2], "debian/ngerman");
+    EXPECT_EQ(paths[3], "");
+    EXPECT_EQ(paths[4], "");
+    EXPECT_EQ(WordsOf(lists, KeyLanguage::French), std::vector<std::string>{"MAISON"});
+    EXPECT_EQ(WordsOf(lists, KeyLanguage::German), std::vector<std::string>{"SONNE"});
+    EXPECT_EQ(lists.Count(KeyLanguage::Italian), 0u);
+    for (const std::string& path : read) EXPECT_EQ(path.find("italian"), std::string::npos) << path;
+}
+
+// The key lists made at build time hold what the program itself makes of
+// Debian's lists, where those are installed.
+TEST(WordLists, KeyListsOfTheBuildMatchDebiansLists) {
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        const auto language = static_cast<KeyLanguage>(l);
+        const WordListNames& names = WordListNamesOf(language);
+        SCOPED_TRACE(names.package);
+        std::string ours, debians;
+        ASSERT_TRUE(ReadFile(std::string(QUIBEX_WORD_DIR) + "/" + names.key_list, &ours));
+        if (!ReadFile(std::string("/usr/share/dict/") + names.debian_list, &debians))
+            GTEST_SKIP() << "no /usr/share/dict/" << names.debian_list;
+        WordLists from_ours, from_debians;
+        from_ours.Add(language, ours);
+        from_debians.Add(language, debians);
+        EXPECT_GT(from_ours.Count(language), 50000u);
+        EXPECT_EQ(from_ours.Count(language), from_debians.Count(language));
+        EXPECT_TRUE(WordsOf(from_ours, language) == WordsOf(from_debians, language));
+    }
+}
+
+}  // namespace
