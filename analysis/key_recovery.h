@@ -84,6 +84,9 @@ public:
     static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
+    // Texts of up to this many capitals also try the words of the lists as
+    // keys; on longer ones the letters of the key are found on their own.
+    static constexpr std::size_t kMaxWordCapitals = 150;
     static constexpr std::size_t kDefaultMaxLength = 40;
     static constexpr std::size_t kMaxKeyLength = 100;
 
@@ -91,6 +94,10 @@ public:
 
     // Takes the next n bytes of the coded text.
     void Feed(const char* text, std::size_t n);
+
+    // Whether Guess would try word keys on what has been fed, given lists:
+    // a caller need not read them otherwise.
+    bool TriesWordKeys() const { return used_ <= kMaxWordCapitals; }
 
     // The best key of at most max_length letters (1..kMaxKeyLength) for
     // everything fed so far, in one of the given languages (all of them when

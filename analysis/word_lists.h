@@ -76,8 +76,17 @@ private:
 using WordFileReader = std::function<bool(const std::string& path, std::string* text)>;
 
 // For each language of the set, reads its list from the first folder that
-// has one (under either of its names, ours first) into *words. Returns the
-// path read for each language, empty where none was found.
+// has one (under either of its names, ours first) and hands its text to
+// `use`. Returns the path read for each language, empty where none was found.
+std::array<std::string, kKeyLanguageCount> ForEachWordList(
+    const std::vector<std::string>& folders, KeyLanguages languages, const WordFileReader& read,
+    const std::function<void(KeyLanguage language, std::string_view text)>& use);
+
+// ForEachWordList adding each list to *words.
 std::array<std::string, kKeyLanguageCount> LoadWordLists(const std::vector<std::string>& folders,
                                                          KeyLanguages languages, const WordFileReader& read,
                                                          WordLists* words);
+
+// Whether a list's text holds the key (capitals A..Z) as one of its words,
+// read as WordLists::Add reads it, without keeping the list.
+bool ListHolds(std::string_view text, std::string_view key);

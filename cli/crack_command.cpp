@@ -95,8 +95,7 @@ void ReportWordLists(const FoundWords& found, unsigned languages, std::FILE* err
         if (found.paths[l].empty()) {
             missing += (missing.empty() ? "" : ", ") + std::string(name);
         } else {
-            used += (used.empty() ? "" : ", ") + std::string(name) + " " + found.paths[l] + " (" +
-                    std::to_string(found.words.Count(static_cast<KeyLanguage>(l))) + " words)";
+            used += (used.empty() ? "" : ", ") + std::string(name) + " " + found.paths[l];
         }
     }
     if (used.empty()) {
@@ -110,9 +109,9 @@ void ReportWordLists(const FoundWords& found, unsigned languages, std::FILE* err
 }
 
 // The lists that hold the key, when it is a word.
-void ReportWordKey(const KeyGuess& guess, const FoundWords& found, std::FILE* err) {
+void ReportWordKey(const FoundWords& found, std::FILE* err) {
     for (int l = 0; l < kKeyLanguageCount; ++l)
-        if (found.words.Contains(static_cast<KeyLanguage>(l), guess.key))
+        if (found.hold_key[l])
             Put(err, "quibex-cli: the key is a word of the " + std::string(LanguageName(static_cast<KeyLanguage>(l))) +
                          " list\n");
 }
@@ -130,13 +129,6 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
 
 int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
              std::FILE* err, std::size_t chunk_size) {
-    const FoundWords found = FindWordLists(
-        invocation.words_dir, invocation.languages != 0 ? invocation.languages : kAllKeyLanguages, err);
-    // A folder named on the command line without a list is worth a word even
-    // without --verbose.
-    if (invocation.verbose || (!invocation.words_dir.empty() && found.words.Languages() == 0))
-        ReportWordLists(found, invocation.languages, err);
-
     // To decode, the input is read a second time: from where it started when
     // it is a regular file, else from a copy made on the first reading.
     long long start = -1;
@@ -172,12 +164,31 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
         return kExitIo;
     }
 
-    const KeyGuess guess =
-        recovery.Guess(invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength,
-                       invocation.languages, &found.words);
+    // The word lists are read for a text short enough to try word keys on;
+    // for a longer one only to tell whether the key found is a word.
+    const std::size_t max_length =
+        invocation.max_length != 0 ? invocation.max_length : KeyRecovery::kDefaultMaxLength;
+    const KeyLanguages languages = invocation.languages != 0 ? invocation.languages : kAllKeyLanguages;
+    KeyGuess guess;
+    FoundWords found;
+    if (recovery.TriesWordKeys()) {
+        found = FindWordLists(invocation.words_dir, languages, err);
+        guess = recovery.Guess(max_length, languages, &found.words);
+        for (int l = 0; l < kKeyLanguageCount; ++l)
+            found.hold_key[l] = guess.kind == KeyGuess::Found && found.words.Contains(static_cast<KeyLanguage>(l), guess.key);
+    } else {
+        guess = recovery.Guess(max_length, languages);
+        if (invocation.verbose && guess.kind == KeyGuess::Found)
+            found = FindListsHolding(invocation.words_dir, languages, guess.key, err);
+    }
+    // A folder named on the command line without a list is worth a word even
+    // without --verbose.
+    const bool none = std::all_of(found.paths.begin(), found.paths.end(), [](const std::string& p) { return p.empty(); });
+    if (!found.folders.empty() && (invocation.verbose || (!invocation.words_dir.empty() && none)))
+        ReportWordLists(found, invocation.languages, err);
     if (invocation.verbose) {
         ReportDetails(guess, err);
-        if (guess.is_word) ReportWordKey(guess, found, err);
+        ReportWordKey(found, err);
     }
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:

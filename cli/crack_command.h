@@ -18,10 +18,10 @@ inline constexpr int kExitNoKey = 1;
 // recovery handles. False for anything else.
 bool ParseMaxLength(std::string_view text, std::size_t* length);
 
-// Reads the word lists (cli/word_files.h), then everything from `source` in
-// chunks of chunk_size bytes, then prints
-// the key and a newline on `out` (flushed), or says on `err` why there is none.
-// With invocation.verbose, also tells on `err` how it decided. With
+// Reads everything from `source` in chunks of chunk_size bytes, and the word
+// lists (cli/word_files.h) when the text is short enough for word keys, then
+// prints the key and a newline on `out` (flushed), or says on `err` why there
+// is none. With invocation.verbose, also tells on `err` how it decided. With
 // invocation.decode, prints the decoded text instead: a regular file is read
 // again from where it started, anything else (a pipe) is copied to a
 // temporary file on the first reading, so that memory stays constant.

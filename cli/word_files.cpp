@@ -40,21 +40,37 @@ bool ReadListFile(const std::string& path, std::string* text, std::FILE* err) {
     return true;
 }
 
+std::vector<std::string> WordFolders(const std::string& words_dir) {
+    if (!words_dir.empty()) return {words_dir};
+    std::vector<std::string> folders;
+    if (std::string own = ProgramFolder(); !own.empty()) folders.push_back(std::move(own));
+#ifndef _WIN32
+    folders.push_back("/usr/share/dict");
+#endif
+    return folders;
+}
+
 }  // namespace
 
 FoundWords FindWordLists(const std::string& words_dir, KeyLanguages languages, std::FILE* err) {
     FoundWords found;
-    if (!words_dir.empty()) {
-        found.folders.push_back(words_dir);
-    } else {
-        if (std::string own = ProgramFolder(); !own.empty()) found.folders.push_back(std::move(own));
-#ifndef _WIN32
-        found.folders.push_back("/usr/share/dict");
-#endif
-    }
+    found.folders = WordFolders(words_dir);
     found.paths = LoadWordLists(
         found.folders, languages,
         [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); }, &found.words);
+    return found;
+}
+
+FoundWords FindListsHolding(const std::string& words_dir, KeyLanguages languages, const std::string& key,
+                            std::FILE* err) {
+    FoundWords found;
+    found.folders = WordFolders(words_dir);
+    found.paths = ForEachWordList(
+        found.folders, languages,
+        [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); },
+        [&](KeyLanguage language, std::string_view text) {
+            found.hold_key[static_cast<int>(language)] = ListHolds(text, key);
+        });
     return found;
 }
 

@@ -16,12 +16,18 @@ namespace quibex_cli {
 
 struct FoundWords {
     WordLists words;
-    std::vector<std::string> folders;  // where they were looked for
+    std::vector<std::string> folders;  // where they were looked for; none when not looked for
     std::array<std::string, kKeyLanguageCount> paths;  // the file read for each language, if any
+    std::array<bool, kKeyLanguageCount> hold_key{};    // the lists that hold the key asked about
 };
 
-// Reads the lists of the languages of the set. A list that is there but
-// cannot be read is reported on `err` and left out.
+// Reads the lists of the languages of the set into `words`. A list that is
+// there but cannot be read is reported on `err` and left out.
 FoundWords FindWordLists(const std::string& words_dir, KeyLanguages languages, std::FILE* err);
+
+// Only tells which of those lists hold `key`, without keeping them: for a
+// text too long to try word keys on.
+FoundWords FindListsHolding(const std::string& words_dir, KeyLanguages languages, const std::string& key,
+                            std::FILE* err);
 
 }  // namespace quibex_cli

@@ -624,7 +624,7 @@ TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
     EXPECT_EQ(run.out, "MAISON\n");
     const std::string beside = (fs::path(quibex_cli::ProgramFolder()) / "wfrench.txt").string();
     EXPECT_NE(run.err.find("quibex-cli: word lists: French "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("French " + beside + " ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("French " + beside + ", English "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("quibex-cli: the key is a word of the French list\n"), std::string::npos) << run.err;
 
     run = RunInProcess({"crack", "--decode"}, kShortCoded);
@@ -634,6 +634,15 @@ TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
     run = RunInProcess({"crack", "--verbose"}, CodedProse("QXJ"));
     EXPECT_EQ(run.out, "QXJ\n");
     EXPECT_EQ(run.err.find("is a word"), std::string::npos) << run.err;
+
+    // On a long text the lists are read only to tell whether the key is a
+    // word, and not at all without --verbose.
+    run = RunInProcess({"crack", "--verbose"}, CodedProse("CITRON"));
+    EXPECT_EQ(run.out, "CITRON\n");
+    EXPECT_NE(run.err.find("quibex-cli: the key is a word of the French list\n"), std::string::npos) << run.err;
+    run = RunInProcess({"crack", "--words", "no/such/folder"}, CodedProse("CITRON"));
+    EXPECT_EQ(run.out, "CITRON\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // --words names the one folder to read lists from: there, a language without
@@ -644,7 +653,7 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
     WriteWhole(dir / "french", "rien\n");
     RunOutput run = RunInProcess({"crack", "--verbose", "--words", dir.path().string()}, kShortCoded);
     EXPECT_EQ(run.out, "MAISON\n") << run.err;
-    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "wfrench.txt").string() + " ("),
+    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "wfrench.txt").string() + "\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("quibex-cli: no word list for English, German, Spanish, Italian\n"), std::string::npos)
@@ -655,7 +664,7 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
     WriteWhole(dir / "french", "chat\nmaison\nmais\xC3\xB4n\n");
     run = RunInProcess({"crack", "--verbose", "--words", dir.path().string(), "--language", "fr"}, kShortCoded);
     EXPECT_EQ(run.out, "MAISON\n") << run.err;
-    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "french").string() + " (2 words)\n"),
+    EXPECT_NE(run.err.find("quibex-cli: word lists: French " + (dir / "french").string() + "\n"),
               std::string::npos)
         << run.err;
 
@@ -1288,7 +1297,7 @@ TEST(CliBinary, ReadsDebiansListsWhenNoneLieBesideIt) {
                                 "' && bin/quibex-cli crack --verbose --language fr coded.txt > out 2> err";
     ASSERT_EQ(std::system(command.c_str()), 0) << command << ReadWhole(dir / "err");
     EXPECT_EQ(ReadWhole(dir / "out"), "MAISON\n");
-    EXPECT_NE(ReadWhole(dir / "err").find("quibex-cli: word lists: French /usr/share/dict/french ("), std::string::npos)
+    EXPECT_NE(ReadWhole(dir / "err").find("quibex-cli: word lists: French /usr/share/dict/french\n"), std::string::npos)
         << ReadWhole(dir / "err");
 }
 

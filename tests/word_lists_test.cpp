@@ -3,6 +3,7 @@
 // say what Debian's own lists say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -100,6 +101,19 @@ TEST(WordLists, ContainsOnlyItsWords) {
     }
 }
 
+// Read in passing, a list answers as the kept words do.
+TEST(WordLists, ListHoldsWhatAddKeeps) {
+    const std::string list = "# MAISONS\r\nchat\r\nmais\xC3\xB4n\nZEBRE\nab\npeut-\xC3\xAAtre";
+    WordLists kept;
+    kept.Add(KeyLanguage::French, list);
+    for (const char* key : {"CHAT", "MAISON", "ZEBRE", "MAISONS", "AB", "PEUTETRE", "CHA", ""}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(ListHolds(list, key), kept.Contains(KeyLanguage::French, key));
+    }
+    EXPECT_TRUE(ListHolds(list, "MAISON"));
+    EXPECT_FALSE(ListHolds(list, "MAISONS"));
+}
+
 // Each language's list comes from the first folder that has one, our own
 // name before Debian's; the languages not asked for are not read.
 TEST(WordLists, LoadsFromTheFirstFolderThatHasAList) {
@@ -108,7 +122,8 @@ TEST(WordLists, LoadsFromTheFirstFolderThatHasAList) {
         {"debian/ngerman", "Sonne\n"},      {"debian/italian", "sole\n"},  {"own/wamerican.txt", "lemon\n"},
     };
     std::vector<std::string> read;
-    const auto reader = [&](const std::string& path, std::string* text) {
+    const auto reader = [&](std::string path, std::string* text) {
+        std::replace(path.begin(), path.end(), '\\', '/');  // the system's separator
         read.push_back(path);
         const auto found = files.find(path);
         if (found == files.end()) return false;
@@ -117,7 +132,8 @@ TEST(WordLists, LoadsFromTheFirstFolderThatHasAList) {
     };
     WordLists lists;
     const KeyLanguages asked = kAllKeyLanguages & ~LanguageBit(KeyLanguage::Italian);
-    const auto paths = LoadWordLists({"own", "debian"}, asked, reader, &lists);
+    auto paths = LoadWordLists({"own", "debian"}, asked, reader, &lists);
+    for (std::string& path : paths) std::replace(path.begin(), path.end(), '\\', '/');
     EXPECT_EQ(paths[0], "own/wfrench.txt");
     EXPECT_EQ(paths[1], "own/wamerican.txt");
     EXPECT_EQ(paths[2], "debian/ngerman");

@@ -245,7 +245,8 @@ void TMainForm::MenuTrouverCleClick(TObject*) {
             const std::size_t n = MemoQuibex->GetTextBuf(buffer.Data(), buffer.Capacity());
             KeyRecovery recovery;
             recovery.Feed(buffer.Data(), n);
-            const WordLists words = ListesDeMots();
+            // The lists serve short texts only: a long one does without.
+            const WordLists words = recovery.TriesWordKeys() ? ListesDeMots() : WordLists();
             guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
         } catch (...) {
             return;
