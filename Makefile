@@ -39,11 +39,13 @@ test-native: native
 test-wine: win64 win32 dist
 	@bash scripts/with-wine.sh bash scripts/test-windows.sh $(BUILD)
 
-# A second build of the release in another folder, and the executables' hardening.
+# A second build of the release in another folder, the executables' hardening, and the zip's size and sums.
 test-release: dist win64
 	@JOBS=$(JOBS) bash scripts/check-reproducible.sh
 	@python3 tests/release/pe_check_test.py $(BUILD)/win32/ui/Quibex.exe $(BUILD)/win32/cli/quibex-cli.exe \
 	  $(BUILD)/win64/ui/Quibex.exe $(BUILD)/win64/cli/quibex-cli.exe
+	@python3 tests/release/zip_check_test.py $(BUILD)/dist/Quibex-$$(sed -n 's/^#define QUIBEX_VERSION_TEXT "\(.*\)"$$/\1/p' \
+	  resources/version.h)-win32.zip
 
 test: all
 	@$(MAKE) --no-print-directory test-native test-wine test-release
