@@ -668,6 +668,14 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
               std::string::npos)
         << run.err;
 
+    // A list that is there but cannot be read is said so, and left out.
+    fs::remove(dir / "french");
+    fs::create_directory(dir / "wfrench.txt");
+    run = RunInProcess({"crack", "--words", dir.path().string(), "--language", "fr"}, kShortCoded);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("quibex-cli: " + (dir / "wfrench.txt").string() + ": "), 0u) << run.err;
+    EXPECT_NE(run.err.find("too few capitals (28, at least 30 needed)"), std::string::npos) << run.err;
+
     // Without a list, such a short message is too short.
     run = RunInProcess({"crack", "--words", (dir / "none").string()}, kShortCoded);
     EXPECT_EQ(run.status, 1);
