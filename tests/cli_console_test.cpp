@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "cipher/cipher.h"
 #include "cli/cli_core.h"
+#include "codepage/cp1252.h"
 #include "resources/version.h"
 
 namespace {
@@ -120,6 +125,53 @@ TEST(CliPipes, MessagesAreTheCodePageBytesAsBefore) {
         EXPECT_EQ(out.Bytes(), c.out);
         EXPECT_EQ(err.Bytes(), c.err);
     }
+}
+
+// The user's temporary files that the companion makes (qbx*.tmp).
+int SpoolFiles() {
+    char folder[MAX_PATH + 1];
+    if (GetTempPathA(sizeof folder, folder) == 0) return -1;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((std::string(folder) + "qbx*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// From a pipe, crack --decode copies the input to a temporary file in the
+// user's temporary folder while it reads it, decodes it from there, and
+// leaves no file behind.
+TEST(CliPipes, CrackDecodeFromAPipeGoesThroughATemporaryFile) {
+    std::ifstream prose(WindowsPath(QUIBEX_CRACK_TEXTS "/debian-faq-fr.txt"), std::ios::binary);
+    std::string plain = UpperCase1252(std::string(std::istreambuf_iterator<char>(prose), {}));
+    ASSERT_GT(plain.size(), 5000u);
+    while (plain.size() < 300 * 1024) plain += plain;  // several chunks
+    std::string coded = plain;
+    CoderTexte(coded.data(), coded.size(), "TUYAU");
+    const int before = SpoolFiles();
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE in_read = nullptr, in_write = nullptr;
+    ASSERT_TRUE(CreatePipe(&in_read, &in_write, &inherit, 0));
+    SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
+    std::thread feeder([&] {
+        DWORD put = 0;
+        for (std::size_t at = 0; at < coded.size(); at += put)
+            if (!WriteFile(in_write, coded.data() + at, static_cast<DWORD>(std::min<std::size_t>(coded.size() - at, 65536)),
+                           &put, nullptr))
+                break;
+        CloseHandle(in_write);
+    });
+    Capture out, err;
+    EXPECT_EQ(RunCompanion("crack --decode --verbose", {in_read, out.WriteEnd(), err.WriteEnd()}), 0u);
+    feeder.join();
+    CloseHandle(in_read);
+    EXPECT_TRUE(out.Bytes() == plain) << out.Bytes().size() << " bytes out of " << plain.size();
+    EXPECT_NE(err.Bytes().find("quibex-cli: key: TUYAU\r\n"), std::string::npos) << err.Bytes();
+    EXPECT_EQ(SpoolFiles(), before);
 }
 
 // What the console's screen buffer shows, as UTF-16, row after row.
