@@ -7,6 +7,7 @@
 // After windows.h, which it needs.
 #include <psapi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -616,6 +617,13 @@ const std::string& FrenchProse() {
     return text;
 }
 
+// Pixels of the image dark enough to be text.
+std::size_t DarkPixels(const e2e::Image& image) {
+    return static_cast<std::size_t>(std::count_if(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
+        return ((p >> 16) & 0xFF) < 0x50 && ((p >> 8) & 0xFF) < 0x50 && (p & 0xFF) < 0x50;
+    }));
+}
+
 // « Trouver la clé » on a coded text pasted into the lower pane: the box says the
 // key, OK, Enter decodes; on a text too short, the warning says why.
 TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
@@ -654,7 +662,13 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
         EXPECT_EQ(box->title, c.title);
         EXPECT_EQ(box->text.substr(0, c.text.size()), c.text);
         if (c.byKeyboard) {
-            EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath("quibex-trouver-la-cle.bmp")));
+            // The box is found before it has drawn its text: the picture waits for it.
+            e2e::Image shot;
+            e2e::WaitUntil([&] {
+                shot = e2e::CaptureScreen(box->rect);
+                return DarkPixels(shot) > 100;
+            });
+            EXPECT_TRUE(e2e::SaveBmp(shot, ShotPath("quibex-trouver-la-cle.bmp")));
         }
         ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
         if (std::string(c.title) != "Quibex") {
