@@ -21,7 +21,11 @@ line is kept aside, not counted: it is the text to tune the recovery on
 The order-4 model is interpolated Witten-Bell: each order's estimate leans on
 the next lower one as much as its context has seen few different letters, so
 every letter after every context has a true probability, never zero, and the
-26 of a context sum to one. Its natural logarithms are kept in steps of 1/16
+26 of a context sum to one. A twentieth of each probability is then the
+letter's own frequency (UNIGRAM_SHARE): manuals are not the sentences people
+code, and a sequence they rarely hold (a compound word, the boundary of two
+everyday words) then costs at most about ln 20 nats more than its letter
+alone, instead of up to the 16 nats of a byte. Its natural logarithms are kept in steps of 1/16
 (a byte each, 255 for anything below -15.9): 26^4 bytes a language, made at
 build time (see analysis/CMakeLists.txt) rather than kept in the sources.
 
@@ -39,6 +43,8 @@ LETTERS = 26
 # Added to every count so that a pair never seen in training is unlikely,
 # not impossible.
 SMOOTHING = 0.5
+# The share of each order-4 probability that is the letter's own frequency.
+UNIGRAM_SHARE = 0.05
 HELD_OUT_EVERY = 10
 
 NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
@@ -156,7 +162,9 @@ def witten_bell_quads(stream):
                     p = (row[letter] + kinds * base[letter]) / (seen + kinds)
                 probabilities[context * LETTERS + letter] = p
         lower = probabilities
-    return [math.log(p) for p in lower]
+    unigram = [(c + SMOOTHING) / total for c in counts[1]]
+    mixed = [(1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % LETTERS] for i, p in enumerate(lower)]
+    return [math.log(p) for p in mixed]
 
 
 def quantised(log_probabilities):
