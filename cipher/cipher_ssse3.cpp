@@ -71,8 +71,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
             cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
             continue;
         }
-        char window[kGroup];
-        const char* letters = key.At(cursor, kGroup, window);
+        const char* letters = key.At(cursor);
         std::size_t used = 0;
         ShiftMixed<kEncode>(at, c0, k0, letters, &used);
         ShiftMixed<kEncode>(at + 16, c1, k1, letters, &used);
