@@ -62,9 +62,13 @@ public:
 
     char Letter(std::size_t cursor) const { return source_[cursor]; }
 
-    // The 64 letters from cursor on.
+    // The 64 letters from cursor on. A select rather than a branch: a long key's
+    // cursor goes into the seam and out again once a period. As integers, since
+    // the address not taken may lie outside both arrays.
     const char* At(std::size_t cursor) const {
-        return __builtin_expect(cursor <= last_, 1) ? source_ + cursor : repeated_ + (cursor - last_);
+        const std::uintptr_t inPlace = reinterpret_cast<std::uintptr_t>(source_) + cursor;
+        const std::uintptr_t inSeam = reinterpret_cast<std::uintptr_t>(repeated_) + (cursor - last_);
+        return reinterpret_cast<const char*>(cursor <= last_ ? inPlace : inSeam);
     }
 
     // The period is at least 64, so any advance up to a group's 64 letters needs
