@@ -92,7 +92,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
         const std::size_t first = static_cast<std::size_t>(__builtin_popcount(m0));
         const std::size_t count = first + static_cast<std::size_t>(__builtin_popcount(m1));
-        const char* letters = key.At(cursor);
+        const char* letters = key.AtWithoutBranch(cursor);
         if (count == kGroup) {
             Store32(at, ShiftWhere<kEncode>(c[0], lifted[0], Load32(letters), everyByte));
             Store32(at + 32, ShiftWhere<kEncode>(c[1], lifted[1], Load32(letters + 32), everyByte));

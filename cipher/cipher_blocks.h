@@ -6,7 +6,6 @@
 
 #include <emmintrin.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,10 +61,15 @@ public:
 
     char Letter(std::size_t cursor) const { return source_[cursor]; }
 
-    // The 64 letters from cursor on. A select rather than a branch: a long key's
-    // cursor goes into the seam and out again once a period. As integers, since
-    // the address not taken may lie outside both arrays.
+    // The 64 letters from cursor on.
     const char* At(std::size_t cursor) const {
+        return __builtin_expect(cursor <= last_, 1) ? source_ + cursor : repeated_ + (cursor - last_);
+    }
+    // The same by a select rather than a branch, for a loop that waits on the
+    // letters from group to group: a long key's cursor goes into the seam and
+    // out again once a period. As integers, since the address not taken may lie
+    // outside both arrays.
+    const char* AtWithoutBranch(std::size_t cursor) const {
         const std::uintptr_t inPlace = reinterpret_cast<std::uintptr_t>(source_) + cursor;
         const std::uintptr_t inSeam = reinterpret_cast<std::uintptr_t>(repeated_) + (cursor - last_);
         return reinterpret_cast<const char*>(cursor <= last_ ? inPlace : inSeam);
@@ -138,13 +142,14 @@ template <bool kEncode>
 __m128i ShiftBlock(__m128i c, __m128i k) {
     const __m128i letterA = _mm_set1_epi8(0x41);
     const __m128i alphabet = _mm_set1_epi8(26);
-    const __m128i s = _mm_sub_epi8(k, letterA);
     if constexpr (kEncode) {
-        const __m128i t = _mm_add_epi8(c, s);
+        const __m128i t = _mm_add_epi8(c, _mm_sub_epi8(k, letterA));
         return _mm_sub_epi8(t, _mm_and_si128(_mm_cmpgt_epi8(t, _mm_set1_epi8(0x5A)), alphabet));
     } else {
-        const __m128i t = _mm_sub_epi8(c, s);
-        return _mm_add_epi8(t, _mm_and_si128(_mm_cmplt_epi8(t, letterA), alphabet));
+        // c - k runs from -25 to 25; adding 26 to the negative ones is the
+        // smaller of the two as unsigned bytes.
+        const __m128i d = _mm_sub_epi8(c, k);
+        return _mm_add_epi8(_mm_min_epu8(d, _mm_add_epi8(d, alphabet)), letterA);
     }
 }
 
@@ -191,36 +196,5 @@ char ShiftOne(char byte, char keyLetter) {
     else
         return static_cast<char>(kShift.difference[b + 0xFF - k]);
 }
-
-// The capitals of a 64-byte group of prose. The first four go through four
-// fixed slots rather than a loop, since a loop whose count changes from group to
-// group keeps missing its exit; prose seldom has more, and those go through the
-// loop. A slot with no capital left rewrites the group's last byte as it was.
-// The group's capitals take consecutive letters, so slot j uses letter j from
-// the cursor.
-template <bool kEncode>
-inline std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
-    const char* letters = key.At(cursor);
-    std::size_t used = 0;
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-        const bool has = capitals != 0;
-        char& byte = base[std::countr_zero(capitals | 1ull << 63)];
-        const char old = byte;
-        const char shifted = ShiftOne<kEncode>(old, letters[slot]);
-        byte = has ? shifted : old;
-        used += has;
-        capitals &= capitals - 1;
-    }
-    for (; capitals != 0; capitals &= capitals - 1, ++used) {
-        char& byte = base[std::countr_zero(capitals)];
-        byte = ShiftOne<kEncode>(byte, letters[used]);
-    }
-    return key.Advance(cursor, used);
-}
-
-// A group with at most this many capitals goes through ShiftScattered, which
-// beats shifting the whole group there. Lower-case prose seldom has more,
-// upper-case prose nearly always, so the branch stays predictable for both.
-inline constexpr int kFewCapitals = 8;
 
 }  // namespace cipher_detail
