@@ -56,8 +56,10 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         char* at = texte + p;
         const __m128i c0 = Load(at), c1 = Load(at + 16), c2 = Load(at + 32), c3 = Load(at + 48);
         const __m128i k0 = CapitalBytes(c0), k1 = CapitalBytes(c1), k2 = CapitalBytes(c2), k3 = CapitalBytes(c3);
-        const unsigned m0 = static_cast<unsigned>(_mm_movemask_epi8(k0)), m1 = static_cast<unsigned>(_mm_movemask_epi8(k1)),
-                       m2 = static_cast<unsigned>(_mm_movemask_epi8(k2)), m3 = static_cast<unsigned>(_mm_movemask_epi8(k3));
+        const unsigned m0 = static_cast<unsigned>(_mm_movemask_epi8(k0));
+        const unsigned m1 = static_cast<unsigned>(_mm_movemask_epi8(k1));
+        const unsigned m2 = static_cast<unsigned>(_mm_movemask_epi8(k2));
+        const unsigned m3 = static_cast<unsigned>(_mm_movemask_epi8(k3));
         const std::uint64_t capitals = GroupMask(m0, m1, m2, m3);
         if (capitals == ~0ull) {
             cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
