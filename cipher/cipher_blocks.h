@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -196,5 +197,36 @@ char ShiftOne(char byte, char keyLetter) {
     else
         return static_cast<char>(kShift.difference[b + 0xFF - k]);
 }
+
+// The capitals of a 64-byte group of prose. The first four go through four
+// fixed slots rather than a loop, since a loop whose count changes from group to
+// group keeps missing its exit; prose seldom has more, and those go through the
+// loop. A slot with no capital left rewrites the group's last byte as it was.
+// The group's capitals take consecutive letters, so slot j uses letter j from
+// the cursor.
+template <bool kEncode>
+inline std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
+    const char* letters = key.At(cursor);
+    std::size_t used = 0;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const bool has = capitals != 0;
+        char& byte = base[std::countr_zero(capitals | 1ull << 63)];
+        const char old = byte;
+        const char shifted = ShiftOne<kEncode>(old, letters[slot]);
+        byte = has ? shifted : old;
+        used += has;
+        capitals &= capitals - 1;
+    }
+    for (; capitals != 0; capitals &= capitals - 1, ++used) {
+        char& byte = base[std::countr_zero(capitals)];
+        byte = ShiftOne<kEncode>(byte, letters[used]);
+    }
+    return key.Advance(cursor, used);
+}
+
+// A group with at most this many capitals goes through ShiftScattered, which
+// beats shifting the whole group there. Lower-case prose seldom has more,
+// upper-case prose nearly always, so the branch stays predictable for both.
+inline constexpr int kFewCapitals = 8;
 
 }  // namespace cipher_detail

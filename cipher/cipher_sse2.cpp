@@ -21,32 +21,6 @@ std::size_t ShiftCapitals(char* base, unsigned capitals, const KeyLetters& key, 
     return cursor;
 }
 
-// The capitals of a 64-byte group of prose. The first four go through four
-// fixed slots rather than a loop, since a loop whose count changes from group to
-// group keeps missing its exit; prose seldom has more, and those go through the
-// loop. A slot with no capital left rewrites the group's last byte as it was.
-// The group's capitals take consecutive letters, so slot j uses letter j from
-// the cursor.
-template <bool kEncode>
-std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
-    const char* letters = key.At(cursor);
-    std::size_t used = 0;
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-        const bool has = capitals != 0;
-        char& byte = base[std::countr_zero(capitals | 1ull << 63)];
-        const char old = byte;
-        const char shifted = ShiftOne<kEncode>(old, letters[slot]);
-        byte = has ? shifted : old;
-        used += has;
-        capitals &= capitals - 1;
-    }
-    for (; capitals != 0; capitals &= capitals - 1, ++used) {
-        char& byte = base[std::countr_zero(capitals)];
-        byte = ShiftOne<kEncode>(byte, letters[used]);
-    }
-    return key.Advance(cursor, used);
-}
-
 // One 16-byte block already loaded: left alone without capitals, shifted whole
 // when all capitals, else only its capitals are visited.
 template <bool kEncode>

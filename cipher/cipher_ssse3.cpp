@@ -2,10 +2,10 @@
 // Each capital's rank among the block's capitals picks its key letter from the
 // letters at the cursor (a byte shuffle), and only the capitals take the shift.
 // Each block's letters start after the capitals of the blocks before it,
-// counted from the masks up front (POPCNT, so the few SSSE3 processors without
-// it take the SSE2 path). Every group but one of capitals alone takes the same
-// steps: in lower-case prose, branches on the count of capitals would miss far
-// more often than the shuffle costs.
+// counted from the masks up front, so that no block waits for the one before.
+// A group with only a few capitals (lower-case prose) is cheaper one capital
+// at a time; counting them takes POPCNT, so the few SSSE3 processors without it
+// take the SSE2 path.
 #include "cipher/cipher_blocks.h"
 
 #include <tmmintrin.h>
@@ -61,8 +61,13 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         const unsigned m2 = static_cast<unsigned>(_mm_movemask_epi8(k2));
         const unsigned m3 = static_cast<unsigned>(_mm_movemask_epi8(k3));
         const std::uint64_t capitals = GroupMask(m0, m1, m2, m3);
+        if (capitals == 0) continue;
         if (capitals == ~0ull) {
             cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
+            continue;
+        }
+        if (__builtin_popcountll(capitals) <= kFewCapitals) {
+            cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
             continue;
         }
         const char* letters = key.At(cursor);
