@@ -1,8 +1,11 @@
 // The AVX2 path: the SSSE3 path's shuffle by rank on 32 bytes at a time. The
 // shuffle stays within each 16-byte lane, so each lane counts its own ranks and
 // reads its letters after those of the capitals before it, counted from the
-// group's mask up front so that no lane waits for the one before. A group with
-// only a few capitals (lower-case prose) is cheaper one capital at a time.
+// group's mask up front so that no lane waits for the one before. Every group
+// takes the same steps whatever its capitals (only a group of capitals alone
+// takes fewer): in lower-case prose, branches on how many there are would miss
+// far more often than the shuffle costs. The loop is then bound by how many
+// instructions it issues, so each step is the one that takes fewest.
 #include "cipher/cipher_blocks.h"
 
 #include <immintrin.h>
@@ -19,41 +22,60 @@ QUIBEX_AVX2 __m256i Load32(const char* p) { return _mm256_loadu_si256(reinterpre
 
 QUIBEX_AVX2 void Store32(char* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-QUIBEX_AVX2 __m256i CapitalBytes32(__m256i c) {
-    const __m256i shifted = _mm256_add_epi8(c, _mm256_set1_epi8(0x3F));
-    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), shifted);
-}
+// Each byte plus 0x3F: the capitals land on 0x80..0x99, the lowest signed
+// values, so one signed compare finds them.
+QUIBEX_AVX2 __m256i Lifted(__m256i c) { return _mm256_add_epi8(c, _mm256_set1_epi8(0x3F)); }
 
-// Thirty-two bytes c shifted by the letters k where `capital` is 0xFF, the
-// other bytes as they were. Capitals stay within 0x28..0x73, so the signed
-// compares are safe; the other bytes are taken back from c at the end.
+QUIBEX_AVX2 __m256i CapitalBytes32(__m256i lifted) { return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), lifted); }
+
+// Thirty-two bytes c (and `lifted`, the same plus 0x3F) shifted by the letters
+// k where `capital` is 0xFF, the other bytes as they were, taken back from c at
+// the end. Encoding adds k to the lifted capitals, which gives the sum minus
+// 'A', plus 0x80: from 0xC1 to 0xF3, a signed range, so one compare finds the
+// sums past 'Z' and one blend picks what brings each back (0x80, or 0x80 - 26).
+// Decoding works on c - k, from -25 to 25, where adding 26 to the negative ones
+// is the smaller of the two as unsigned bytes.
 template <bool kEncode>
-QUIBEX_AVX2 __m256i ShiftWhere(__m256i c, __m256i k, __m256i capital) {
-    const __m256i alphabet = _mm256_set1_epi8(26);
-    const __m256i s = _mm256_sub_epi8(k, _mm256_set1_epi8(0x41));
+QUIBEX_AVX2 __m256i ShiftWhere(__m256i c, __m256i lifted, __m256i k, __m256i capital) {
     __m256i t;
     if constexpr (kEncode) {
-        t = _mm256_add_epi8(c, s);
-        t = _mm256_sub_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(t, _mm256_set1_epi8(0x5A)), alphabet));
+        const __m256i sum = _mm256_add_epi8(lifted, k);
+        const __m256i past = _mm256_cmpgt_epi8(sum, _mm256_set1_epi8(static_cast<char>(0x80 + 0x5A)));
+        t = _mm256_add_epi8(sum, _mm256_blendv_epi8(_mm256_set1_epi8(static_cast<char>(0x80)),
+                                                    _mm256_set1_epi8(0x80 - 26), past));
     } else {
-        t = _mm256_sub_epi8(c, s);
-        t = _mm256_add_epi8(t, _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x41), t), alphabet));
+        const __m256i d = _mm256_sub_epi8(c, k);
+        t = _mm256_add_epi8(_mm256_min_epu8(d, _mm256_add_epi8(d, _mm256_set1_epi8(26))), _mm256_set1_epi8(0x41));
     }
     return _mm256_blendv_epi8(c, t, capital);
 }
 
-// Thirty-two bytes whose capitals take their letters in order: the low lane's
-// from `low` on, the high lane's from `high` on.
+// The 16 letters from `low` and the 16 from `high`, one 16-byte lane each.
+QUIBEX_AVX2 __m256i Lanes(const char* low, const char* high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load(low)), Load(high), 1);
+}
+
+// A 64-byte group whose capitals take their letters in order, each 16-byte
+// lane's from its own start on (the shuffle stays within a lane). The ranks of
+// both halves are counted at once, four bits each: one half's capitals as 1,
+// the other's as 16, a running sum in four doubling steps, minus each byte's
+// own part; a lane has at most 15 capitals before a byte, so no count spills
+// into the other.
 template <bool kEncode>
-QUIBEX_AVX2 void ShiftHalf(char* at, __m256i c, __m256i capital, const char* low, const char* high) {
-    // Minus the running count of capitals in each lane, then the count before each byte.
-    __m256i x = _mm256_add_epi8(capital, _mm256_slli_si256(capital, 1));
+QUIBEX_AVX2 void ShiftGroup(char* at, const __m256i c[2], const __m256i lifted[2], __m256i k0, __m256i k1,
+                            const char* const starts[4]) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i both = _mm256_sub_epi8(_mm256_and_si256(k1, _mm256_set1_epi8(0x10)), k0);
+    __m256i x = _mm256_add_epi8(both, _mm256_slli_si256(both, 1));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 2));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 4));
     x = _mm256_add_epi8(x, _mm256_slli_si256(x, 8));
-    const __m256i rank = _mm256_sub_epi8(capital, x);
-    const __m256i window = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(low)), Load(high), 1);
-    Store32(at, ShiftWhere<kEncode>(c, _mm256_shuffle_epi8(window, rank), capital));
+    const __m256i before = _mm256_sub_epi8(x, both);
+    const __m256i rank0 = _mm256_and_si256(before, nibble);
+    const __m256i rank1 = _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble);
+    Store32(at, ShiftWhere<kEncode>(c[0], lifted[0], _mm256_shuffle_epi8(Lanes(starts[0], starts[1]), rank0), k0));
+    Store32(at + 32,
+            ShiftWhere<kEncode>(c[1], lifted[1], _mm256_shuffle_epi8(Lanes(starts[2], starts[3]), rank1), k1));
 }
 
 template <bool kEncode>
@@ -61,36 +83,29 @@ __attribute__((target("avx2,popcnt")))
 std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
     const KeyLetters key(code);
     const __m256i everyByte = _mm256_set1_epi8(-1);
-    std::size_t p = 0;
-    for (; p + kGroup <= n; p += kGroup) {
-        char* at = texte + p;
-        const __m256i c0 = Load32(at), c1 = Load32(at + 32);
-        const __m256i k0 = CapitalBytes32(c0), k1 = CapitalBytes32(c1);
+    char* at = texte;
+    for (char* const end = texte + (n - n % kGroup); at != end; at += kGroup) {
+        const __m256i c[2] = {Load32(at), Load32(at + 32)};
+        const __m256i lifted[2] = {Lifted(c[0]), Lifted(c[1])};
+        const __m256i k0 = CapitalBytes32(lifted[0]), k1 = CapitalBytes32(lifted[1]);
         const std::uint32_t m0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k0));
         const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
-        const std::uint64_t capitals = m0 | static_cast<std::uint64_t>(m1) << 32;
-        if (capitals == 0) continue;
-        if (__builtin_popcountll(capitals) <= kFewCapitals) {
-            cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
-            continue;
+        const std::size_t first = static_cast<std::size_t>(__builtin_popcount(m0));
+        const std::size_t count = first + static_cast<std::size_t>(__builtin_popcount(m1));
+        const char* letters = key.AtWithoutBranch(cursor);
+        if (count == kGroup) {
+            Store32(at, ShiftWhere<kEncode>(c[0], lifted[0], Load32(letters), everyByte));
+            Store32(at + 32, ShiftWhere<kEncode>(c[1], lifted[1], Load32(letters + 32), everyByte));
+        } else {
+            // Where each 16-byte lane's letters start: after the capitals before it.
+            const char* const half = letters + first;
+            const char* const starts[4] = {letters, letters + __builtin_popcount(m0 & 0xFFFF), half,
+                                           half + __builtin_popcount(m1 & 0xFFFF)};
+            ShiftGroup<kEncode>(at, c, lifted, k0, k1, starts);
         }
-        char window[kGroup];
-        const char* letters = key.At(cursor, kGroup, window);
-        if (capitals == ~0ull) {
-            Store32(at, ShiftWhere<kEncode>(c0, Load32(letters), everyByte));
-            Store32(at + 32, ShiftWhere<kEncode>(c1, Load32(letters + 32), everyByte));
-            cursor = key.Advance64(cursor);
-            continue;
-        }
-        // Where each 16-byte lane's letters start: the capitals before it.
-        const auto before = [capitals](int bits) {
-            return static_cast<std::size_t>(__builtin_popcountll(capitals & ((1ull << bits) - 1)));
-        };
-        ShiftHalf<kEncode>(at, c0, k0, letters, letters + before(16));
-        ShiftHalf<kEncode>(at + 32, c1, k1, letters + before(32), letters + before(48));
-        cursor = key.AdvanceUnpredictably(cursor, static_cast<std::size_t>(__builtin_popcountll(capitals)));
+        cursor = key.AdvanceUnpredictably(cursor, count);
     }
-    return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
+    return key.Reduced(TransformRest<kEncode>(at, n % kGroup, key, cursor));
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         const __m512i c = _mm512_loadu_si512(at);
         const __mmask64 capitals = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(c, letterA), alphabet);
         if (capitals == 0) continue;
-        char window[kGroup];
-        const __m512i letters = _mm512_loadu_si512(key.At(cursor, kGroup, window));
+        const __m512i letters = _mm512_loadu_si512(key.At(cursor));
         const __m512i s = _mm512_maskz_sub_epi8(capitals, _mm512_maskz_expand_epi8(capitals, letters), letterA);
         __m512i t;
         if constexpr (kEncode) {

@@ -23,8 +23,9 @@ inline bool IsCapital(unsigned char c) { return c >= 0x41 && c <= 0x5A; }
 // Key letters from any cursor, with no allocation, up to a group's worth at a
 // time. A key shorter than kRepeatBelow is repeated into a stack array long
 // enough that every cursor has 64 letters after it. A longer key is read in
-// place; only where the letters needed run over its end are they stitched
-// together in a window on the stack (they wrap at most once).
+// place, except for its last 64 letters, which are also copied onto the stack
+// followed by its first 64: a cursor among them reads that seam instead, so no
+// read ever wraps and no copy is made while the text is walked.
 //
 // The cursor runs over [0, period): the key's length, or for a key shorter than
 // a group the smallest multiple of it not below 64, so that one subtraction
@@ -36,15 +37,18 @@ public:
         if (m_ >= kRepeatBelow) {
             source_ = code.data();
             period_ = m_;
-            length_ = m_;
+            last_ = m_ - kGroup;
+            std::memcpy(repeated_, source_ + last_, kGroup);
+            std::memcpy(repeated_ + kGroup, source_, kGroup);
         } else {
             period_ = m_ >= kGroup ? m_ : m_ * ((kGroup + m_ - 1) / m_);
-            length_ = period_ + kGroup;
+            last_ = period_;  // no cursor gets past it: the seam is never read
+            const std::size_t length = period_ + kGroup;
             // Doubling copies: each starts at a multiple of m, so the pattern
             // stays the key repeated.
             std::memcpy(repeated_, code.data(), m_);
-            for (std::size_t filled = m_; filled < length_;) {
-                const std::size_t part = filled < length_ - filled ? filled : length_ - filled;
+            for (std::size_t filled = m_; filled < length;) {
+                const std::size_t part = filled < length - filled ? filled : length - filled;
                 std::memcpy(repeated_ + filled, repeated_, part);
                 filled += part;
             }
@@ -58,14 +62,18 @@ public:
 
     char Letter(std::size_t cursor) const { return source_[cursor]; }
 
-    // The `count` (at most 64) letters from cursor on: in place when they do not
-    // wrap, else copied into window.
-    const char* At(std::size_t cursor, std::size_t count, char* window) const {
-        if (cursor + count <= length_) return source_ + cursor;
-        const std::size_t head = period_ - cursor;
-        std::memcpy(window, source_ + cursor, head);
-        std::memcpy(window + head, source_, count - head);
-        return window;
+    // The 64 letters from cursor on.
+    const char* At(std::size_t cursor) const {
+        return __builtin_expect(cursor <= last_, 1) ? source_ + cursor : repeated_ + (cursor - last_);
+    }
+    // The same by a select rather than a branch, for a loop that waits on the
+    // letters from group to group: a long key's cursor goes into the seam and
+    // out again once a period. As integers, since the address not taken may lie
+    // outside both arrays.
+    const char* AtWithoutBranch(std::size_t cursor) const {
+        const std::uintptr_t inPlace = reinterpret_cast<std::uintptr_t>(source_) + cursor;
+        const std::uintptr_t inSeam = reinterpret_cast<std::uintptr_t>(repeated_) + (cursor - last_);
+        return reinterpret_cast<const char*>(cursor <= last_ ? inPlace : inSeam);
     }
 
     // The period is at least 64, so any advance up to a group's 64 letters needs
@@ -76,11 +84,10 @@ public:
     std::size_t Advance(std::size_t cursor, std::size_t count) const { return Wrap(Wrap(cursor + count)); }
     // At most 64 letters on, for a path whose loop waits on the cursor from group
     // to group: a short key's period is crossed at most groups, in no pattern a
-    // predictor could learn, so without a branch; a long key's seldom, so with one.
+    // predictor could learn, so without a branch.
     std::size_t AdvanceUnpredictably(std::size_t cursor, std::size_t count) const {
         cursor += count;
-        if (period_ >= kRepeatBelow) return Wrap(cursor);
-        return cursor - (period_ & (std::size_t{0} - static_cast<std::size_t>(cursor >= period_)));
+        return cursor - (cursor >= period_ ? period_ : 0);
     }
 
     std::size_t Reduced(std::size_t cursor) const { return period_ == m_ ? cursor : cursor % m_; }
@@ -91,7 +98,7 @@ private:
     std::size_t m_;
     const char* source_;
     std::size_t period_;
-    std::size_t length_;
+    std::size_t last_;  // the last cursor read in place
     std::size_t step64_;
     char repeated_[kRepeatBelow - 1 + kGroup];
 };
@@ -136,13 +143,14 @@ template <bool kEncode>
 __m128i ShiftBlock(__m128i c, __m128i k) {
     const __m128i letterA = _mm_set1_epi8(0x41);
     const __m128i alphabet = _mm_set1_epi8(26);
-    const __m128i s = _mm_sub_epi8(k, letterA);
     if constexpr (kEncode) {
-        const __m128i t = _mm_add_epi8(c, s);
+        const __m128i t = _mm_add_epi8(c, _mm_sub_epi8(k, letterA));
         return _mm_sub_epi8(t, _mm_and_si128(_mm_cmpgt_epi8(t, _mm_set1_epi8(0x5A)), alphabet));
     } else {
-        const __m128i t = _mm_sub_epi8(c, s);
-        return _mm_add_epi8(t, _mm_and_si128(_mm_cmplt_epi8(t, letterA), alphabet));
+        // c - k runs from -25 to 25; adding 26 to the negative ones is the
+        // smaller of the two as unsigned bytes.
+        const __m128i d = _mm_sub_epi8(c, k);
+        return _mm_add_epi8(_mm_min_epu8(d, _mm_add_epi8(d, alphabet)), letterA);
     }
 }
 
@@ -155,8 +163,7 @@ inline std::uint64_t GroupMask(unsigned m0, unsigned m1, unsigned m2, unsigned m
 template <bool kEncode>
 std::size_t ShiftCapitalsOnly(char* at, __m128i c0, __m128i c1, __m128i c2, __m128i c3, const KeyLetters& key,
                               std::size_t cursor) {
-    char window[kGroup];
-    const char* k = key.At(cursor, kGroup, window);
+    const char* k = key.At(cursor);
     Store(at, ShiftBlock<kEncode>(c0, Load(k)));
     Store(at + 16, ShiftBlock<kEncode>(c1, Load(k + 16)));
     Store(at + 32, ShiftBlock<kEncode>(c2, Load(k + 32)));
@@ -199,8 +206,7 @@ char ShiftOne(char byte, char keyLetter) {
 // the cursor.
 template <bool kEncode>
 inline std::size_t ShiftScattered(char* base, std::uint64_t capitals, const KeyLetters& key, std::size_t cursor) {
-    char window[kGroup];
-    const char* letters = key.At(cursor, kGroup, window);
+    const char* letters = key.At(cursor);
     std::size_t used = 0;
     for (std::size_t slot = 0; slot < 4; ++slot) {
         const bool has = capitals != 0;

@@ -27,8 +27,7 @@ template <bool kEncode>
 std::size_t DoBlock(char* at, __m128i c, unsigned capitals, const KeyLetters& key, std::size_t cursor) {
     if (capitals == 0) return cursor;
     if (capitals != 0xFFFF) return ShiftCapitals<kEncode>(at, capitals, key, cursor);
-    char window[kBlock];
-    Store(at, ShiftBlock<kEncode>(c, Load(key.At(cursor, kBlock, window))));
+    Store(at, ShiftBlock<kEncode>(c, Load(key.At(cursor))));
     return key.Advance16(cursor);
 }
 

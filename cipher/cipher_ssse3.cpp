@@ -1,6 +1,8 @@
 // The SSSE3 path: a block that mixes capitals and other bytes is shifted at once.
 // Each capital's rank among the block's capitals picks its key letter from the
 // letters at the cursor (a byte shuffle), and only the capitals take the shift.
+// Each block's letters start after the capitals of the blocks before it,
+// counted from the masks up front, so that no block waits for the one before.
 // A group with only a few capitals (lower-case prose) is cheaper one capital
 // at a time; counting them takes POPCNT, so the few SSSE3 processors without it
 // take the SSE2 path.
@@ -19,22 +21,19 @@ namespace {
 // The number of capitals before each byte of the block (0..15), from its
 // capital bytes (0xFF or 0): a running sum in four doubling steps gives minus
 // the count up to and including each byte.
-QUIBEX_SSSE3 __m128i Ranks(__m128i capital, __m128i* inclusive) {
+QUIBEX_SSSE3 __m128i Ranks(__m128i capital) {
     __m128i x = _mm_add_epi8(capital, _mm_slli_si128(capital, 1));
     x = _mm_add_epi8(x, _mm_slli_si128(x, 2));
     x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
     x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
-    *inclusive = x;
     return _mm_sub_epi8(capital, x);
 }
 
 // The block's capitals shifted by the letters from `letters` on, in order; the
-// other bytes as they were. Adds the block's count of capitals to *used.
+// other bytes as they were.
 template <bool kEncode>
-QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* letters, std::size_t* used) {
-    __m128i inclusive;
-    const __m128i rank = Ranks(capital, &inclusive);
-    const __m128i k = _mm_shuffle_epi8(Load(letters + *used), rank);
+QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* letters) {
+    const __m128i k = _mm_shuffle_epi8(Load(letters), Ranks(capital));
     const __m128i alphabet = _mm_and_si128(capital, _mm_set1_epi8(26));
     const __m128i s = _mm_and_si128(_mm_sub_epi8(k, _mm_set1_epi8(0x41)), capital);
     __m128i t;
@@ -46,8 +45,6 @@ QUIBEX_SSSE3 void ShiftMixed(char* at, __m128i c, __m128i capital, const char* l
         t = _mm_add_epi8(t, _mm_and_si128(_mm_cmplt_epi8(t, _mm_set1_epi8(0x41)), alphabet));
     }
     Store(at, t);
-    // The last byte of the running sum is minus the block's count.
-    *used += static_cast<unsigned char>(-(_mm_extract_epi16(inclusive, 7) >> 8));
 }
 
 template <bool kEncode>
@@ -59,9 +56,11 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
         char* at = texte + p;
         const __m128i c0 = Load(at), c1 = Load(at + 16), c2 = Load(at + 32), c3 = Load(at + 48);
         const __m128i k0 = CapitalBytes(c0), k1 = CapitalBytes(c1), k2 = CapitalBytes(c2), k3 = CapitalBytes(c3);
-        const std::uint64_t capitals =
-            GroupMask(static_cast<unsigned>(_mm_movemask_epi8(k0)), static_cast<unsigned>(_mm_movemask_epi8(k1)),
-                      static_cast<unsigned>(_mm_movemask_epi8(k2)), static_cast<unsigned>(_mm_movemask_epi8(k3)));
+        const unsigned m0 = static_cast<unsigned>(_mm_movemask_epi8(k0));
+        const unsigned m1 = static_cast<unsigned>(_mm_movemask_epi8(k1));
+        const unsigned m2 = static_cast<unsigned>(_mm_movemask_epi8(k2));
+        const unsigned m3 = static_cast<unsigned>(_mm_movemask_epi8(k3));
+        const std::uint64_t capitals = GroupMask(m0, m1, m2, m3);
         if (capitals == 0) continue;
         if (capitals == ~0ull) {
             cursor = ShiftCapitalsOnly<kEncode>(at, c0, c1, c2, c3, key, cursor);
@@ -71,14 +70,15 @@ std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t 
             cursor = ShiftScattered<kEncode>(at, capitals, key, cursor);
             continue;
         }
-        char window[kGroup];
-        const char* letters = key.At(cursor, kGroup, window);
-        std::size_t used = 0;
-        ShiftMixed<kEncode>(at, c0, k0, letters, &used);
-        ShiftMixed<kEncode>(at + 16, c1, k1, letters, &used);
-        ShiftMixed<kEncode>(at + 32, c2, k2, letters, &used);
-        ShiftMixed<kEncode>(at + 48, c3, k3, letters, &used);
-        cursor = key.Advance(cursor, used);
+        const char* letters = key.At(cursor);
+        const std::size_t first = static_cast<std::size_t>(__builtin_popcount(m0));
+        const std::size_t second = first + static_cast<std::size_t>(__builtin_popcount(m1));
+        const std::size_t third = second + static_cast<std::size_t>(__builtin_popcount(m2));
+        ShiftMixed<kEncode>(at, c0, k0, letters);
+        ShiftMixed<kEncode>(at + 16, c1, k1, letters + first);
+        ShiftMixed<kEncode>(at + 32, c2, k2, letters + second);
+        ShiftMixed<kEncode>(at + 48, c3, k3, letters + third);
+        cursor = key.Advance(cursor, third + static_cast<std::size_t>(__builtin_popcount(m3)));
     }
     return key.Reduced(TransformRest<kEncode>(texte + p, n - p, key, cursor));
 }

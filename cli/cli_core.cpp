@@ -242,13 +242,10 @@ TransformOutcome Transform(Action action, std::string_view key, const Reader& re
                            std::size_t chunk_size, Reading reading) {
     const auto step = action == Action::Decode ? DecoderTexteDepuis : CoderTexteDepuis;
     std::size_t cursor = 0;
+    // Coded as soon as read: when reading ahead, on the reading thread, while
+    // the chunk before is written.
     const ChunkOutcome outcome = ForEachChunk(
-        read,
-        [&](char* data, std::size_t n) {
-            cursor = step(data, n, key, cursor);
-            return write(data, n);
-        },
-        chunk_size, reading);
+        read, write, chunk_size, reading, [&](char* data, std::size_t n) { cursor = step(data, n, key, cursor); });
     switch (outcome.kind) {
         case ChunkOutcome::ReadFailed: return {TransformOutcome::ReadFailed, outcome.error};
         case ChunkOutcome::UseFailed: return {TransformOutcome::WriteFailed, outcome.error};
@@ -312,7 +309,7 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         return status;
     }
     const TransformOutcome outcome = Transform(invocation.action, key, SystemReader(source), SystemWriter(out),
-                                               chunk_size, ReadingFor(source, chunk_size));
+                                               chunk_size, ReadingFor(source, chunk_size, out));
     if (!from_stdin) std::fclose(source);
     return FinishTransform(outcome, input_name, out, err);
 }

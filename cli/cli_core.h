@@ -76,8 +76,8 @@ using Reader = std::function<ReadResult(char* buffer, std::size_t capacity)>;
 using Writer = std::function<int(const char* data, std::size_t n)>;
 
 // How the input is read: on the calling thread between the uses of the chunks,
-// or ahead of them on a second thread (see stream_io.h), so that reading
-// overlaps with coding and writing.
+// or ahead of them on a second thread (see stream_io.h), so that reading and
+// coding overlap with writing.
 enum class Reading { InTurn, Ahead };
 
 struct TransformOutcome {

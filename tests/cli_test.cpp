@@ -850,8 +850,8 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 // Read ahead, the output fails while the next read is still running: that read
-// is waited for, nothing more is written, no read is repeated past the three
-// buffers, and the write's error is the one reported.
+// is waited for, nothing more is written, at most one more read starts (the
+// reader stops at the next chunk), and the write's error is the one reported.
 TEST(CliTransform, ReadAheadStopsAtAWriteFailureDuringARead) {
     std::atomic<bool> write_failed{false};
     std::atomic<int> reads{0};
@@ -939,9 +939,22 @@ TEST(CliTransform, ReadsAheadOnlyFromLongRegularFiles) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::FILE* in = fdopen(fds[0], "rb");
+    std::FILE* out = fdopen(fds[1], "wb");
     EXPECT_EQ(quibex_cli::ReadingFor(in, 100), quibex_cli::Reading::InTurn) << "pipe";
+    // Written to a pipe, a long file is read ahead only with a processor to
+    // spare for the program that reads the pipe.
+    std::FILE* long_file = std::fopen((dir / "long").string().c_str(), "rb");
+    ASSERT_NE(long_file, nullptr);
+    std::FILE* file_out = std::fopen((dir / "out").string().c_str(), "wb");
+    ASSERT_NE(file_out, nullptr);
+    EXPECT_EQ(quibex_cli::ReadingFor(long_file, 100, file_out), quibex_cli::Reading::Ahead) << "to a file";
+    EXPECT_EQ(quibex_cli::ReadingFor(long_file, 100, out),
+              std::thread::hardware_concurrency() > 2 ? quibex_cli::Reading::Ahead : quibex_cli::Reading::InTurn)
+        << "to a pipe";
+    std::fclose(file_out);
+    std::fclose(long_file);
     std::fclose(in);
-    close(fds[1]);
+    std::fclose(out);
 #endif
 }
 
