@@ -211,7 +211,7 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
             return kExitIo;
         }
         const TransformOutcome decoded = Transform(Action::Decode, guess.key, SystemReader(again), SystemWriter(out),
-                                                   chunk_size, ReadingFor(again, chunk_size));
+                                                   chunk_size, ReadingFor(again, chunk_size, out));
         return FinishTransform(decoded, again_name, out, err);
     }
     errno = 0;
