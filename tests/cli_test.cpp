@@ -23,6 +23,7 @@
 
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
+#include "analysis/word_lists.h"
 #include "cli/program_folder.h"
 #include "cli/stream_io.h"
 #include "codepage/cp1252.h"
@@ -675,6 +676,14 @@ TEST(CliCrack, WordsOptionNamesTheFolder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.find("quibex-cli: " + (dir / "wfrench.txt").string() + ": "), 0u) << run.err;
     EXPECT_NE(run.err.find("too few capitals (28, at least 30 needed)"), std::string::npos) << run.err;
+    // So is a file too large to be a list of ours.
+    fs::remove(dir / "wfrench.txt");
+    WriteWhole(dir / "wfrench.txt", "MAISON\n");
+    fs::resize_file(dir / "wfrench.txt", WordLists::kMaxFileBytes + 1);
+    run = RunInProcess({"crack", "--words", dir.path().string(), "--language", "fr"}, kShortCoded);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("quibex-cli: " + (dir / "wfrench.txt").string() + ": " + std::strerror(EFBIG) + "\n"), 0u)
+        << run.err;
 
     // Without a list, such a short message is too short.
     run = RunInProcess({"crack", "--words", (dir / "none").string()}, kShortCoded);
