@@ -662,13 +662,12 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
         EXPECT_EQ(box->title, c.title);
         EXPECT_EQ(box->text.substr(0, c.text.size()), c.text);
         if (c.byKeyboard) {
-            // The box is found before it has drawn its text: the picture waits for it.
-            e2e::Image shot;
-            e2e::WaitUntil([&] {
-                shot = e2e::CaptureScreen(box->rect);
-                return DarkPixels(shot) > 100;
-            });
-            EXPECT_TRUE(e2e::SaveBmp(shot, ShotPath("quibex-trouver-la-cle.bmp")));
+            // The box is found before it has drawn its text: the picture waits
+            // until the text's own control shows some.
+            RECT text_area{};
+            GetWindowRect(GetDlgItem(box->window, 0xFFFF), &text_area);
+            e2e::WaitUntil([&] { return DarkPixels(e2e::CaptureScreen(text_area)) > 100; });
+            EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath("quibex-trouver-la-cle.bmp")));
         }
         ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
         if (std::string(c.title) != "Quibex") {
