@@ -1,10 +1,11 @@
 // Throughput of the cipher beside memcpy of the same size, in one run, for text
 // made of capitals only, for French-like text (mostly lower case, a few
-// capitals, cp1252 accents, punctuation, CR LF lines) and for the same text
-// upper-cased (capitals between spaces and punctuation, accented capitals), the
-// way people who use the cipher write. Each instruction-set path this machine
-// can run is measured, and the byte-at-a-time reference as the baseline. At the
-// end a table gives each transform's throughput as a fraction of memcpy's.
+// capitals, cp1252 accents, punctuation, CR LF lines), for the same text
+// without capitals (nothing to change) and upper-cased (capitals between spaces
+// and punctuation, accented capitals), the way people who use the cipher write.
+// Each instruction-set path this machine can run is measured, and the
+// byte-at-a-time reference as the baseline. At the end a table gives each
+// transform's throughput as a fraction of memcpy's.
 
 #include "cipher/cipher.h"
 #include "cipher/cipher_paths.h"
@@ -31,6 +32,7 @@ using bench_texts::Capitals;
 using bench_texts::CapitalsProse;
 using bench_texts::FrenchLike;
 using bench_texts::Rng;
+using bench_texts::WithoutCapitals;
 
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
@@ -41,11 +43,12 @@ constexpr std::size_t kPool = 64 * kMiB;
 // is far beyond anything it could learn, so it is used alone.
 constexpr std::size_t kSlices = 8;
 
-enum class Kind { Capitals, Mixed, CapitalsProse };
+enum class Kind { Capitals, Mixed, Lower, CapitalsProse };
 
 struct Texts {
     std::unique_ptr<char[]> capitals = Capitals(kPool);
     std::unique_ptr<char[]> mixed = FrenchLike(kPool);
+    std::unique_ptr<char[]> lower = WithoutCapitals(mixed.get(), kPool);
     std::unique_ptr<char[]> prose = CapitalsProse(mixed.get(), kPool);
     std::unique_ptr<char[]> copyTarget{new char[kPool]};
     std::string key5 = "LEMON";
@@ -66,6 +69,7 @@ const char* KindName(Kind kind) {
     switch (kind) {
         case Kind::Capitals: return "capitals";
         case Kind::Mixed: return "mixed";
+        case Kind::Lower: return "lower";
         case Kind::CapitalsProse: return "prose";
     }
     return "";
@@ -75,6 +79,7 @@ const char* KindName(Kind kind) {
 std::vector<char*> Slices(Kind kind, std::size_t size) {
     char* pool = kind == Kind::Capitals ? Data().capitals.get()
                  : kind == Kind::Mixed  ? Data().mixed.get()
+                 : kind == Kind::Lower  ? Data().lower.get()
                                         : Data().prose.get();
     const std::size_t count = kind == Kind::Capitals ? 1 : std::min(kSlices, kPool / size);
     std::vector<char*> slices;
@@ -180,6 +185,7 @@ void RegisterCase(Kind kind, std::size_t size, const std::vector<Op>& ops) {
 void Register(const std::vector<Op>& ops) {
     for (std::size_t size : kSizes)
         for (Kind kind : {Kind::Capitals, Kind::Mixed}) RegisterCase(kind, size, ops);
+    RegisterCase(Kind::Lower, 1 * kMiB, ops);
     for (std::size_t size : {1 * kMiB, 64 * kMiB}) RegisterCase(Kind::CapitalsProse, size, ops);
 }
 

@@ -62,6 +62,15 @@ std::unique_ptr<char[]> FrenchLike(std::size_t n) {
     return text;
 }
 
+std::unique_ptr<char[]> WithoutCapitals(const char* mixed, std::size_t n) {
+    std::unique_ptr<char[]> text(new char[n]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = mixed[i];
+        text[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    return text;
+}
+
 std::unique_ptr<char[]> CapitalsProse(const char* mixed, std::size_t n) {
     const std::string upper = UpperCase1252(std::string_view(mixed, n));
     std::unique_ptr<char[]> text(new char[n]);

@@ -1,5 +1,6 @@
 // The texts the benchmarks work on, the same on every run: random capitals,
-// French-like prose in code page 1252 and the same prose upper-cased.
+// French-like prose in code page 1252, the same prose without capitals and
+// upper-cased.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,10 @@ std::unique_ptr<char[]> Capitals(std::size_t n);
 // Sentences of common French words in cp1252: a capital at each sentence start,
 // some proper nouns and acronyms, accents, « » quotes, CR LF every line or so.
 std::unique_ptr<char[]> FrenchLike(std::size_t n);
+
+// French-like text with A-Z lowered: nothing for the cipher to change, as in
+// a text written without capitals.
+std::unique_ptr<char[]> WithoutCapitals(const char* mixed, std::size_t n);
 
 // French-like text upper-cased as code page 1252 does it: about four bytes in
 // five are capitals, broken by spaces, punctuation, digits, accented capitals

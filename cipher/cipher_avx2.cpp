@@ -3,8 +3,9 @@
 // reads its letters after those of the capitals before it, counted from the
 // group's mask up front so that no lane waits for the one before. Every group
 // takes the same steps whatever its capitals (only a group of capitals alone
-// takes fewer): in lower-case prose, branches on how many there are would miss
-// far more often than the shuffle costs. The loop is then bound by how many
+// takes fewer, and a long run of groups without one is only tested): in
+// lower-case prose, branches on how many there are would miss far more often
+// than the shuffle costs. The loop is then bound by how many
 // instructions it issues, so each step is the one that takes fewest.
 #include "cipher/cipher_blocks.h"
 
@@ -78,32 +79,68 @@ QUIBEX_AVX2 void ShiftGroup(char* at, const __m256i c[2], const __m256i lifted[2
             ShiftWhere<kEncode>(c[1], lifted[1], _mm256_shuffle_epi8(Lanes(starts[2], starts[3]), rank1), k1));
 }
 
+// The loop takes groups two at a time. After this many pairs in a row without
+// a capital (256 bytes), the pairs that follow are only tested until one has a
+// capital: text without capitals is left as it is at the pace of reading it.
+// Mixed text seldom goes that long without one, so the branch into the test
+// rarely misses there, and counting once a pair costs prose nothing measurable.
+constexpr std::size_t kQuietPairs = 2;
+
+// The first pair of groups from `at` on that holds a capital, or `end`.
+QUIBEX_AVX2 char* PastQuietGroups(char* at, const char* end) {
+    for (; at != end; at += 2 * kGroup) {
+        const __m256i any = _mm256_or_si256(
+            _mm256_or_si256(CapitalBytes32(Lifted(Load32(at))), CapitalBytes32(Lifted(Load32(at + 32)))),
+            _mm256_or_si256(CapitalBytes32(Lifted(Load32(at + 64))), CapitalBytes32(Lifted(Load32(at + 96)))));
+        if (!_mm256_testz_si256(any, any)) break;
+    }
+    return at;
+}
+
+// One 64-byte group; returns how many capitals it had. The cursor moves past them.
+template <bool kEncode>
+QUIBEX_AVX2 std::size_t WalkGroup(char* at, const KeyLetters& key, std::size_t& cursor) {
+    const __m256i c[2] = {Load32(at), Load32(at + 32)};
+    const __m256i lifted[2] = {Lifted(c[0]), Lifted(c[1])};
+    const __m256i k0 = CapitalBytes32(lifted[0]), k1 = CapitalBytes32(lifted[1]);
+    const std::uint32_t m0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k0));
+    const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
+    const std::size_t first = static_cast<std::size_t>(__builtin_popcount(m0));
+    const std::size_t count = first + static_cast<std::size_t>(__builtin_popcount(m1));
+    const char* letters = key.AtWithoutBranch(cursor);
+    if (count == kGroup) {
+        const __m256i everyByte = _mm256_set1_epi8(-1);
+        Store32(at, ShiftWhere<kEncode>(c[0], lifted[0], Load32(letters), everyByte));
+        Store32(at + 32, ShiftWhere<kEncode>(c[1], lifted[1], Load32(letters + 32), everyByte));
+    } else {
+        // Where each 16-byte lane's letters start: after the capitals before it.
+        const char* const half = letters + first;
+        const char* const starts[4] = {letters, letters + __builtin_popcount(m0 & 0xFFFF), half,
+                                       half + __builtin_popcount(m1 & 0xFFFF)};
+        ShiftGroup<kEncode>(at, c, lifted, k0, k1, starts);
+    }
+    cursor = key.AdvanceUnpredictably(cursor, count);
+    return count;
+}
+
 template <bool kEncode>
 __attribute__((target("avx2,popcnt")))
 std::size_t Walk(char* texte, std::size_t n, std::string_view code, std::size_t cursor) {
     const KeyLetters key(code);
-    const __m256i everyByte = _mm256_set1_epi8(-1);
     char* at = texte;
-    for (char* const end = texte + (n - n % kGroup); at != end; at += kGroup) {
-        const __m256i c[2] = {Load32(at), Load32(at + 32)};
-        const __m256i lifted[2] = {Lifted(c[0]), Lifted(c[1])};
-        const __m256i k0 = CapitalBytes32(lifted[0]), k1 = CapitalBytes32(lifted[1]);
-        const std::uint32_t m0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k0));
-        const std::uint32_t m1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(k1));
-        const std::size_t first = static_cast<std::size_t>(__builtin_popcount(m0));
-        const std::size_t count = first + static_cast<std::size_t>(__builtin_popcount(m1));
-        const char* letters = key.AtWithoutBranch(cursor);
-        if (count == kGroup) {
-            Store32(at, ShiftWhere<kEncode>(c[0], lifted[0], Load32(letters), everyByte));
-            Store32(at + 32, ShiftWhere<kEncode>(c[1], lifted[1], Load32(letters + 32), everyByte));
-        } else {
-            // Where each 16-byte lane's letters start: after the capitals before it.
-            const char* const half = letters + first;
-            const char* const starts[4] = {letters, letters + __builtin_popcount(m0 & 0xFFFF), half,
-                                           half + __builtin_popcount(m1 & 0xFFFF)};
-            ShiftGroup<kEncode>(at, c, lifted, k0, k1, starts);
+    char* const end = texte + (n - n % (2 * kGroup));
+    std::size_t quiet = 0;  // pairs of groups in a row without a capital
+    for (; at != end; at += 2 * kGroup) {
+        const std::size_t count = WalkGroup<kEncode>(at, key, cursor) + WalkGroup<kEncode>(at + kGroup, key, cursor);
+        quiet = (quiet + 1) * (count == 0);  // not a branch: that would miss in mixed text
+        if (quiet == kQuietPairs) {
+            at = PastQuietGroups(at + 2 * kGroup, end) - 2 * kGroup;
+            quiet = 0;
         }
-        cursor = key.AdvanceUnpredictably(cursor, count);
+    }
+    if (n % (2 * kGroup) >= kGroup) {
+        WalkGroup<kEncode>(at, key, cursor);
+        at += kGroup;
     }
     return key.Reduced(TransformRest<kEncode>(at, n % kGroup, key, cursor));
 }

@@ -187,6 +187,21 @@ std::string BlockEdges() {
     return s;
 }
 
+// Runs of groups without a capital, shorter and longer than a path may skip,
+// each ended by a capital at either edge of a half-group, then a run that lasts
+// into the bytes after the last whole group.
+std::string QuietRuns() {
+    std::string s;
+    for (std::size_t groups : {3, 4, 5, 9})
+        for (std::size_t at : {0, 31, 32, 63}) {
+            s += std::string(groups * 64, 'e');
+            std::string group(64, ' ');
+            group[at] = 'Q';
+            s += group;
+        }
+    return s + std::string(5 * 64 + 7, 'e') + "FIN DU TEXTE";
+}
+
 const std::string kProse = "L'\xC9T\xC9 DERNIER, \xC0 PARIS, NOUS AVONS VU 12 FOIS LA TOUR !\r\nQU'EN DITES-VOUS ?\r\n";
 
 const PathCase kPathCases[] = {
@@ -198,6 +213,7 @@ const PathCase kPathCases[] = {
     {"one_capital_per_group", "KEY", 2, Repeat(std::string(63, 'a') + "Q", 4)},
     {"full_block_beside_mixed", "CLEF", 1, Repeat(std::string(16, 'W') + "W W W W W W W W " + std::string(32, 'x'), 3)},
     {"full_groups_then_prose", "VIGENERE", 7, std::string(128, 'M') + Repeat(kProse, 2)},
+    {"runs_without_capitals", "NUIT", 3, QuietRuns()},
     {"bytes_next_to_the_range", "B", 0, Repeat("A@Z[a`z{\xC1\xDA\x80\xFF\x40\x5B\x60\x7B", 12)},
     {"every_byte_value", "QUIBEX", 3, [] {
          std::string s;
