@@ -31,19 +31,17 @@ QUIBEX_AVX2 __m256i CapitalBytes32(__m256i lifted) { return _mm256_cmpgt_epi8(_m
 
 // Thirty-two bytes c (and `lifted`, the same plus 0x3F) shifted by the letters
 // k where `capital` is 0xFF, the other bytes as they were, taken back from c at
-// the end. Encoding adds k to the lifted capitals, which gives the sum minus
-// 'A', plus 0x80: from 0xC1 to 0xF3, a signed range, so one compare finds the
-// sums past 'Z' and one blend picks what brings each back (0x80, or 0x80 - 26).
-// Decoding works on c - k, from -25 to 25, where adding 26 to the negative ones
-// is the smaller of the two as unsigned bytes.
+// the end. Encoding adds k and 0x3F once more to the lifted capitals, which
+// gives (c - 'A') + (k - 'A') modulo 256, from 0 to 50: taking 26 away is the
+// smaller of the two as unsigned bytes exactly when the sum is past 25, since
+// below that it wraps. Decoding works on c - k, from -25 to 25, where adding
+// 26 to the negative ones is the smaller of the two. Either then adds 'A'.
 template <bool kEncode>
 QUIBEX_AVX2 __m256i ShiftWhere(__m256i c, __m256i lifted, __m256i k, __m256i capital) {
     __m256i t;
     if constexpr (kEncode) {
-        const __m256i sum = _mm256_add_epi8(lifted, k);
-        const __m256i past = _mm256_cmpgt_epi8(sum, _mm256_set1_epi8(static_cast<char>(0x80 + 0x5A)));
-        t = _mm256_add_epi8(sum, _mm256_blendv_epi8(_mm256_set1_epi8(static_cast<char>(0x80)),
-                                                    _mm256_set1_epi8(0x80 - 26), past));
+        const __m256i x = _mm256_add_epi8(_mm256_add_epi8(lifted, k), _mm256_set1_epi8(0x3F));
+        t = _mm256_add_epi8(_mm256_min_epu8(x, _mm256_sub_epi8(x, _mm256_set1_epi8(26))), _mm256_set1_epi8(0x41));
     } else {
         const __m256i d = _mm256_sub_epi8(c, k);
         t = _mm256_add_epi8(_mm256_min_epu8(d, _mm256_add_epi8(d, _mm256_set1_epi8(26))), _mm256_set1_epi8(0x41));
