@@ -1,0 +1,154 @@
+#include "codepage/cp1252.h"
+#include "codepage/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+Utf16String U16(std::u16string_view text) { return Utf16String(text.begin(), text.end()); }
+
+std::string Hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!out.empty()) out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// --- UTF-16 to UTF-8 and back -----------------------------------------------
+
+struct Utf16Case {
+    const char* name;
+    std::u16string utf16;
+    std::string utf8;
+};
+
+const Utf16Case kUtf16Cases[] = {
+    {"empty", u"", ""},
+    {"ascii", u"ATTAQUE a 5h", "ATTAQUE a 5h"},
+    {"latin1", u"\u00C9t\u00E9", "\xC3\x89t\xC3\xA9"},
+    {"polish", u"\u0141\u00F3d\u017A", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+    {"euro_three_bytes", u"\u20AC", "\xE2\x82\xAC"},
+    {"emoji_pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+    {"last_plane", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+    {"lone_high_surrogate", u"A\xD83D" "B", "A\xED\xA0\xBD" "B"},
+    {"lone_low_surrogate", u"\xDE00", "\xED\xB8\x80"},
+    {"high_surrogate_at_end", u"Z\xD800", "Z\xED\xA0\x80"},
+    {"low_then_high_is_two_lone_ones", u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
+    {"zero_unit_kept", std::u16string(u"A\0B", 3), std::string("A\0B", 3)},
+};
+
+TEST(Utf16ToUtf8, GivesTheBytesAndComesBack) {
+    for (const Utf16Case& c : kUtf16Cases) {
+        const Utf16String wide = U16(c.utf16);
+        const std::string narrow = Utf16ToUtf8(wide);
+        EXPECT_EQ(Hex(narrow), Hex(c.utf8)) << c.name;
+        EXPECT_EQ(Utf8LengthOf(wide), c.utf8.size()) << c.name;
+        EXPECT_TRUE(Utf8ToUtf16(narrow) == wide) << c.name;
+    }
+}
+
+// Any sequence of 16-bit units, paired or not, survives the way there and back.
+TEST(Utf16ToUtf8, RandomUnitsRoundTrip) {
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> unit(0, 0xFFFF);
+    std::uniform_int_distribution<int> surrogate(0xD800, 0xDFFF);
+    for (int round = 0; round < 2000; ++round) {
+        Utf16String text(static_cast<std::size_t>(round % 40), 0);
+        for (auto& u : text) u = static_cast<Utf16Unit>(round % 3 == 0 ? surrogate(random) : unit(random));
+        const std::string narrow = Utf16ToUtf8(text);
+        ASSERT_TRUE(Utf8ToUtf16(narrow) == text) << "round " << round;
+        ASSERT_EQ(narrow.size(), Utf8LengthOf(text));
+    }
+}
+
+// Every byte of a character outside A-Z is 0x80 or above, or not a capital:
+// the cipher cannot take one for a letter.
+TEST(Utf16ToUtf8, NoCharacterButAToZGivesACapitalByte) {
+    for (unsigned c = 0x80; c < 0x10000; ++c) {
+        const std::string bytes = Utf16ToUtf8(Utf16String(1, static_cast<Utf16Unit>(c)));
+        for (const char b : bytes) ASSERT_GE(static_cast<unsigned char>(b), 0x80) << std::hex << c;
+    }
+}
+
+struct InvalidCase {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+TEST(Utf8ToUtf16, BytesThatStartNoSequenceBecomeReplacements) {
+    const InvalidCase cases[] = {
+        {"lone_continuation", "A\x80" "B", u"A\uFFFDB"},
+        {"overlong_slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"overlong_three_bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"cut_short", "\xE2\x82", u"\uFFFD\uFFFD"},
+        {"beyond_last_plane", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"cp1252_e_acute", "\xE9t\xE9", u"\uFFFDt\uFFFD"},
+    };
+    for (const InvalidCase& c : cases) EXPECT_TRUE(Utf8ToUtf16(c.utf8) == U16(c.utf16)) << c.name;
+}
+
+// --- Code page 1252 ---------------------------------------------------------
+
+TEST(Cp1252, EveryByteGoesToUtf8AndBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_EQ(Hex(Utf8To1252(utf8)), Hex(all));
+    EXPECT_EQ(Hex(Cp1252ToUtf8("\x80\x8A\x9F\xE9")), Hex("\xE2\x82\xAC\xC5\xA0\xC5\xB8\xC3\xA9"));
+}
+
+TEST(Cp1252, CharactersOutsideItBecomeTheReplacementWithNoBestFit) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"polish_capitals_not_letters", "\xC5\x81\xC3\x93" "D\xC5\xB9", "?\xD3" "D?"},
+        {"dotless_i", "\xC4\xB1", "?"},
+        {"emoji", "\xF0\x9F\x98\x80!", "?!"},
+        {"invalid_byte", "\xE9", "?"},
+        {"lone_surrogate", "\xED\xA0\x80", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Hex(Utf8To1252(c.utf8)), Hex(c.cp1252)) << c.name;
+}
+
+// --- Upper case -------------------------------------------------------------
+
+TEST(UpperCaseUtf8, CapitalsForLettersAndNeverAToZFromOthers) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string upper;
+    } cases[] = {
+        {"ascii", "cle Ok 42", "CLE OK 42"},
+        {"latin1_accents", "\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xBF", "\xC3\x89\xC3\x88\xC3\x80\xC3\x87\xC5\xB8"},
+        {"division_sign_and_sharp_s_stay", "\xC3\xB7\xC3\x9F", "\xC3\xB7\xC3\x9F"},
+        {"l_stroke_and_z_acute", "\xC5\x82\xC5\xBA", "\xC5\x81\xC5\xB9"},
+        {"odd_pairs_of_latin_a", "\xC4\xBE\xC5\x88", "\xC4\xBD\xC5\x87"},  // ľ ň
+        {"dotless_i_and_long_s_stay", "\xC4\xB1\xC5\xBF", "\xC4\xB1\xC5\xBF"},
+        {"greek", "\xCE\xB1\xCF\x82\xCF\x89", "\xCE\x91\xCE\xA3\xCE\xA9"},
+        {"cyrillic", "\xD0\xB0\xD1\x8F\xD1\x91", "\xD0\x90\xD0\xAF\xD0\x81"},
+        {"cjk_and_emoji_stay", "\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {"invalid_bytes_stay", "a\xE9z", "A\xE9Z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Hex(UpperCaseUtf8(c.text)), Hex(c.upper)) << c.name;
+}
+
+// The code page's own upper case, read as UTF-8, is the same.
+TEST(UpperCaseUtf8, AgreesWithCodePage1252) {
+    std::string all;
+    for (int b = 0x20; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(Hex(UpperCaseUtf8(Cp1252ToUtf8(all))), Hex(Cp1252ToUtf8(UpperCase1252(all))));
+}
+
+}  // namespace
