@@ -1,4 +1,4 @@
-// The system clipboard, plain single-byte text (CF_TEXT) only.
+// The system clipboard, plain text only (UTF-8 here, Unicode text on the system).
 #pragma once
 
 #include <optional>

@@ -7,7 +7,8 @@
 
 namespace vcl {
 
-// Upper case in the system's single-byte code page (1252: é -> É, ÿ -> Ÿ).
+// Upper case of UTF-8 text by the system's rules (é -> É, ł -> Ł); no letter
+// outside A-Z becomes one of A-Z.
 std::string AnsiUpperCase(std::string_view text);
 
 // True when a file (not a folder) of that name exists, relative to the working directory.

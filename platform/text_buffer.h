@@ -1,4 +1,4 @@
-// A block of single-byte text owned by one command and released on every path.
+// A block of UTF-8 text owned by one command and released on every path.
 #pragma once
 
 #include <cstddef>

@@ -25,7 +25,7 @@ using memory::TextOf;
 
 namespace {
 
-const char* const kCodeVide = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
+const char* const kCodeVide = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
 const char* const kCodeLettres = "Le code ne doit contenir que des lettres";
 
 class MainFormTest : public ::testing::Test {
@@ -82,9 +82,12 @@ TEST_F(MainFormTest, RefusedKeyShowsOneWarningAndTouchesNoPane) {
     const Case cases[] = {
         {"", kCodeVide, false},
         {"AB CD", kCodeLettres, true},
-        {"\xC9T\xC9", kCodeLettres, true},  // an accented capital first
+        {"\xC3\x89T\xC3\x89", kCodeLettres, true},  // an accented capital first
         {"A1-B C'", kCodeLettres, true},    // several wrong bytes, still one message
-        {"CL\xC9", kCodeLettres, true},
+        {"CL\xC3\x89", kCodeLettres, true},
+        // Letters outside code page 1252 that an ANSI window would have turned into L and I.
+        {"\xC5\x81" "AB", kCodeLettres, true},
+        {"\xC4\xB1", kCodeLettres, true},
     };
     for (const Direction& d : kDirections) {
         for (const Case& c : cases) {
@@ -106,12 +109,14 @@ TEST_F(MainFormTest, RefusedKeyShowsOneWarningAndTouchesNoPane) {
 TEST_F(MainFormTest, KeyFieldTurnsTypedLettersIntoCapitals) {
     form->EditCode->SetText("lemon");
     EXPECT_EQ(TextOf(*form->EditCode), "LEMON");
-    form->EditCode->SetText("cl\xE9");
-    EXPECT_EQ(TextOf(*form->EditCode), "CL\xC9");
+    form->EditCode->SetText("cl\xC3\xA9");
+    EXPECT_EQ(TextOf(*form->EditCode), "CL\xC3\x89");
+    form->EditCode->SetText("\xC5\x82" "ab\xC4\xB1");
+    EXPECT_EQ(TextOf(*form->EditCode), "\xC5\x81" "AB\xC4\xB1") << "a capital of its own, never I";
 }
 
 TEST_F(MainFormTest, CoderReplacesTheCodedPaneAndDecoderRestores) {
-    const std::string plain = "ATTACK AT DAWN\r\n\xC9t\xE9 \xE0 PARIS, 14 JUILLET\r\nfin.";
+    const std::string plain = "ATTACK AT DAWN\r\n\xC3\x89t\xC3\xA9 \xC3\xA0 PARIS, 14 JUILLET\r\nfin.";
     Prepare("lemon", plain, "ancien texte");
     form->BtnCoder->Click();
     EXPECT_TRUE(Memory().messages.empty());
@@ -128,9 +133,9 @@ TEST_F(MainFormTest, CoderReplacesTheCodedPaneAndDecoderRestores) {
 }
 
 TEST_F(MainFormTest, LowerCaseTextIsCopiedUnchanged) {
-    Prepare("XYZ", "tout en minuscules, \xE9t\xE9 123", "");
+    Prepare("XYZ", "tout en minuscules, \xC3\xA9t\xC3\xA9 123", "");
     form->BtnCoder->Click();
-    EXPECT_EQ(TextOf(*form->MemoQuibex), "tout en minuscules, \xE9t\xE9 123");
+    EXPECT_EQ(TextOf(*form->MemoQuibex), "tout en minuscules, \xC3\xA9t\xC3\xA9 123");
 }
 
 TEST_F(MainFormTest, EmptySourceEmptiesTheTarget) {
@@ -212,7 +217,7 @@ TEST_F(MainFormTest, CopierPutsThePaneWholeTextOnTheClipboard) {
     };
     for (const auto& [button, pane] : panes) {
         SCOPED_TRACE((form->*pane)->Name());
-        for (const std::string text : {"ligne 1\r\nLIGNE \xC9 2", ""}) {
+        for (const std::string text : {"ligne 1\r\nLIGNE \xC3\x89 2", ""}) {
             Memory().clipboardText = "ancien";
             (form->*pane)->SetTextBuf(text.c_str());
             (form->*button)->Click();
@@ -248,9 +253,9 @@ TEST_F(MainFormTest, CollerReplacesThePaneWithTheWholeClipboardText) {
         {&TMainForm::BtnCollerQuibex, &TMainForm::MemoQuibex},
     };
     std::string big;
-    while (big.size() < (1u << 20)) big += "Ligne de texte PLUTOT longue, avec des accents \xE9\xE8\xE0.\r\n";
+    while (big.size() < (1u << 20)) big += "Ligne de texte PLUTOT longue, avec des accents \xC3\xA9\xC3\xA8\xC3\xA0.\r\n";
     for (const auto& [button, pane] : panes) {
-        for (const std::string& text : {std::string("coll\xE9\r\nICI"), big}) {
+        for (const std::string& text : {std::string("coll\xC3\xA9\r\nICI"), big}) {
             SCOPED_TRACE(std::string((form->*pane)->Name()) + " " + std::to_string(text.size()) + " bytes");
             Prepare("", "avant", "avant");
             Memory().clipboardText = text;
@@ -347,7 +352,7 @@ TEST_F(MainFormTest, WaitCursorShowsWhileACommandWorks) {
         {"Decoder", [](TMainForm& f) { f.BtnDecoder->Click(); }, Operation::GetTextLen, true},
         {"Copier", [](TMainForm& f) { f.BtnCopierNormal->Click(); }, Operation::GetTextLen, true},
         {"Coller", [](TMainForm& f) { f.BtnCollerQuibex->Click(); }, Operation::ClipboardHasText, false},
-        {"Trouver la cle", [](TMainForm& f) { memory::ChooseSystemCommand(f, "Trouver la cl\xE9"); },
+        {"Trouver la cle", [](TMainForm& f) { memory::ChooseSystemCommand(f, "Trouver la cl\xC3\xA9"); },
          Operation::GetTextLen, true},
     };
     enum class Path { Works, AllocationFails, FailsBefore };
@@ -411,15 +416,15 @@ std::string RandomCapitals(std::size_t count) {
     return text;
 }
 
-const std::string kSuite = "\n\nCliquez sur \xAB D\xE9" "coder \xBB pour lire le texte.";
+const std::string kSuite = "\n\nCliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
 
 TEST_F(TrouverCleTest, IsTheSystemMenuCommand) {
     ASSERT_EQ(form->SystemCommands().size(), 1u);
-    EXPECT_EQ(form->SystemCommands()[0].caption, "Trouver la cl\xE9");
+    EXPECT_EQ(form->SystemCommands()[0].caption, "Trouver la cl\xC3\xA9");
 }
 
 TEST_F(TrouverCleTest, PutsTheKeyInTheFieldOrSaysWhyNot) {
-    const std::string tooShort = "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : ";
+    const std::string tooShort = "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : ";
     const std::string minimum = ", il en faut au moins " + std::to_string(MinCapitals()) + ".";
     struct Case {
         const char* name;
@@ -430,23 +435,23 @@ TEST_F(TrouverCleTest, PutsTheKeyInTheFieldOrSaysWhyNot) {
     };
     const Case cases[] = {
         {"French", Coded(French(), "CITRON"), "CITRON", Icon::Information,
-         "Cl\xE9 trouv\xE9" "e : CITRON\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite},
+         "Cl\xC3\xA9 trouv\xC3\xA9" "e : CITRON\nTexte en fran\xC3\xA7" "ais, cl\xC3\xA9 s\xC3\xBBre." + kSuite},
         {"English", Coded(English(), "LEMON"), "LEMON", Icon::Information,
-         "Cl\xE9 trouv\xE9" "e : LEMON\nTexte en anglais, cl\xE9 s\xFBre." + kSuite},
+         "Cl\xC3\xA9 trouv\xC3\xA9" "e : LEMON\nTexte en anglais, cl\xC3\xA9 s\xC3\xBBre." + kSuite},
         {"a key that repeats", Coded(French(), "SELSEL"), "SEL", Icon::Information,
-         "Cl\xE9 trouv\xE9" "e : SEL\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite},
-        {"no capital", "rien que des minuscules, \xE9t\xE9 123\r\n\xC9\xC8", "ANCIENNE", Icon::Warning,
+         "Cl\xC3\xA9 trouv\xC3\xA9" "e : SEL\nTexte en fran\xC3\xA7" "ais, cl\xC3\xA9 s\xC3\xBBre." + kSuite},
+        {"no capital", "rien que des minuscules, \xC3\xA9t\xC3\xA9 123\r\n\xC3\x89\xC3\x88", "ANCIENNE", Icon::Warning,
          tooShort + "0 majuscule" + minimum},
         {"one capital too few", Coded(Head(French(), MinCapitals() - 1), "CLEF"), "ANCIENNE", Icon::Warning,
          tooShort + std::to_string(MinCapitals() - 1) + " majuscules" + minimum},
         {"random capitals", RandomCapitals(2000), "ANCIENNE", Icon::Warning,
-         "Aucune cl\xE9 trouv\xE9" "e : une fois d\xE9" "cod\xE9, ce texte ne ressemble \xE0 aucune langue connue."},
+         "Aucune cl\xC3\xA9 trouv\xC3\xA9" "e : une fois d\xC3\xA9" "cod\xC3\xA9, ce texte ne ressemble \xC3\xA0 aucune langue connue."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         Prepare("ANCIENNE", "TEXTE NORMAL", c.coded);
-        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
         EXPECT_EQ(TextOf(*form->EditCode), c.key);
         EXPECT_EQ(TextOf(*form->MemoNormal), "TEXTE NORMAL");
         EXPECT_EQ(TextOf(*form->MemoQuibex), c.coded);
@@ -467,18 +472,18 @@ TEST_F(TrouverCleTest, PutsTheKeyInTheFieldOrSaysWhyNot) {
 TEST_F(TrouverCleTest, ShowsALongKeyWholeOnSeveralLines) {
     const std::string key = "QUIBEXCHERCHELACLEDUNTEXTECODEAVECUNEGRA";
     Prepare("", "", Coded(French() + French(), key));
-    memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
     ASSERT_EQ(TextOf(*form->EditCode), key);
     ASSERT_EQ(Memory().messages.size(), 1u);
     const std::string& text = Memory().messages[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\nTexte")), "Cl\xE9 trouv\xE9" "e : " + key.substr(0, 30) + "\n" + key.substr(30));
+    EXPECT_EQ(text.substr(0, text.find("\nTexte")), "Cl\xC3\xA9 trouv\xC3\xA9" "e : " + key.substr(0, 30) + "\n" + key.substr(30));
 }
 
 // The word lists beside the program let a short message give its key, a
 // word of them, and lower the minimum; a list under another name is not read.
 TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
     const std::string message = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
-    const std::string tooShort = "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : 27 majuscules, ";
+    const std::string tooShort = "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 27 majuscules, ";
     const struct {
         const char* name;
         std::map<std::string, std::string> files;
@@ -488,14 +493,14 @@ TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
         {"none", {}, tooShort + "il en faut au moins 30.", "ANCIENNE"},
         {"Debian's name", {{"french", "chat\nmaison\n"}}, tooShort + "il en faut au moins 30.", "ANCIENNE"},
         {"ours", {{"wfrench.txt", "# notes\nCHAT\nMAISON\n"}},
-         "Cl\xE9 trouv\xE9" "e : MAISON\nTexte en fran\xE7" "ais, cl\xE9 s\xFBre." + kSuite, "MAISON"},
+         "Cl\xC3\xA9 trouv\xC3\xA9" "e : MAISON\nTexte en fran\xC3\xA7" "ais, cl\xC3\xA9 s\xC3\xBBre." + kSuite, "MAISON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         Memory().programFiles = c.files;
         Prepare("ANCIENNE", "", message);
-        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
         ASSERT_EQ(Memory().messages.size(), 1u);
         EXPECT_EQ(Memory().messages[0].text, c.message);
         EXPECT_EQ(TextOf(*form->EditCode), c.key);
@@ -503,10 +508,10 @@ TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
     SetUp();
     Memory().programFiles = {{"wfrench.txt", "maison\n"}};
     Prepare("", "", Coded(Head(French(), 19), "MAISON"));
-    memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
     ASSERT_EQ(Memory().messages.size(), 1u);
     EXPECT_EQ(Memory().messages[0].text,
-              "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : 19 majuscules, il en faut au moins 20.");
+              "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 19 majuscules, il en faut au moins 20.");
 }
 
 TEST_F(TrouverCleTest, FailureInsideChangesNothing) {
@@ -518,7 +523,7 @@ TEST_F(TrouverCleTest, FailureInsideChangesNothing) {
             Memory().failNextAllocation = true;
         else
             memory::FailNext(Operation::GetTextBuf, "MemoQuibex");
-        memory::ChooseSystemCommand(*form, "Trouver la cl\xE9");
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
         EXPECT_TRUE(Memory().messages.empty());
         EXPECT_EQ(TextOf(*form->EditCode), "ANCIENNE");
         EXPECT_EQ(Memory().events, (std::vector<std::string>{"cursor:wait", "cursor:default"}));

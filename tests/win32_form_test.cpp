@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "codepage/utf8.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -52,6 +53,15 @@ std::string TextOf(HWND hwnd) {
     SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
     return text;
+}
+
+// A window's text as a program of the wide calls reads it, in UTF-8.
+std::string WideTextOf(HWND hwnd) {
+    const auto length = static_cast<std::size_t>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return Utf16ToUtf8(text);
 }
 
 // Handles the messages already queued for this thread, as the loop would.
@@ -483,7 +493,7 @@ TEST_F(Win32FormTest, TabSelectsTheKeyFieldsTextButNotAPanes) {
     Show();
     form->EditCode->SetText("CLEF");
     form->MemoNormal->SetTextBuf("texte normal");
-    form->MemoQuibex->SetTextBuf("texte cod\xE9");
+    form->MemoQuibex->SetTextBuf("texte cod\xC3\xA9");
     auto selection = [&](const char* name) {
         DWORD start = 0, end = 0;
         SendMessageA(Window(name), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -598,6 +608,10 @@ TEST_F(Win32FormTest, WarningIsCentredOnTheScreenAndFocusEndsWhereTheKeyCheckSay
     const Case cases[] = {
         {"", VK_RETURN, "Merci de bien vouloir saisir le code de (d\xE9)quibex", "BtnCoder"},
         {"AB CD", VK_ESCAPE, "Le code ne doit contenir que des lettres", "EditCode"},
+        // Letters outside A-Z stay what they are, whatever an ANSI reader would make of them.
+        {"\xC3\x89" "COLE", VK_RETURN, "Le code ne doit contenir que des lettres", "EditCode"},
+        {"\xC5\x82" "AB", VK_RETURN, "Le code ne doit contenir que des lettres", "EditCode"},
+        {"\xC4\xB1", VK_RETURN, "Le code ne doit contenir que des lettres", "EditCode"},
     };
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -775,8 +789,11 @@ TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
         const char* copied;
     };
     const Case cases[] = {
-        {"Texte\r\nligne \xE9\xC9", 100, "Texte\r\nligne \xE9\xC9"},
+        {"Texte\r\nligne \xC3\xA9\xC3\x89", 100, "Texte\r\nligne \xC3\xA9\xC3\x89"},
         {"ABCDEF", 7, "ABCDEF"},  // exactly length + 1
+        {"A\xC5\x81\xF0\x9F\x98\x80", 8, "A\xC5\x81\xF0\x9F\x98\x80"},
+        {"A\xC5\x81\xF0\x9F\x98\x80", 6, "A\xC5\x81"},  // never half a character
+        {"A\xC5\x81", 3, "A"},
         {"ABCDEF", 4, "ABC"},     // cut to capacity - 1, still closed by a zero
         {"ABCDEF", 1, ""},
         {"", 1, ""},
@@ -799,23 +816,87 @@ TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
     EXPECT_EQ(pane->GetTextLen(), 0u);
     // Typing respects the pane's own limit: it must not stop at 30,000 characters.
     std::string typed;
-    while (typed.size() < 40000) typed += "Une ligne de texte tap\xE9" "e au clavier.\r\n";
-    SendMessageA(HandleOf(*pane), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(typed.c_str()));
+    while (typed.size() < 40000) typed += "Une ligne de texte tap\xC3\xA9" "e au clavier.\r\n";
+    SendMessageW(HandleOf(*pane), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Utf8ToUtf16(typed).c_str()));
     EXPECT_EQ(pane->GetTextLen(), typed.size());
 }
 
-TEST_F(Win32FormTest, KeyFieldUpperCasesWhatItIsGivenInCodePage1252) {
+// Accented letters become accented capitals, which the key check refuses;
+// dotless i and long s have no capital of their own and must not become I or S.
+TEST_F(Win32FormTest, KeyFieldUpperCasesWhatItIsGiven) {
     struct Case {
         const char* given;
         const char* kept;
     };
-    const Case cases[] = {{"abc", "ABC"}, {"\xE9t\xE9 \xE0 l'\xEEle", "\xC9T\xC9 \xC0 L'\xCELE"}, {"A1-b", "A1-B"}, {"", ""}};
+    const Case cases[] = {
+        {"abc", "ABC"},
+        {"\xC3\xA9t\xC3\xA9 \xC3\xA0 l'\xC3\xAEle", "\xC3\x89T\xC3\x89 \xC3\x80 L'\xC3\x8ELE"},
+        {"A1-b", "A1-B"},
+        {"\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9"},
+        {"\xC4\xB1\xC5\xBF", "\xC4\xB1\xC5\xBF"},
+        {"\xCE\xBA\xD0\xB6\xF0\x9F\x94\x91", "\xCE\x9A\xD0\x96\xF0\x9F\x94\x91"},
+        {"", ""},
+    };
     for (const Case& c : cases) {
         form->EditCode->SetText(c.given);
         EXPECT_EQ(form->EditCode->Text(), c.kept) << c.given;
     }
-    SendMessageA(Window("EditCode"), WM_CHAR, 'q', 0);
+    SendMessageW(Window("EditCode"), WM_CHAR, 'q', 0);
     EXPECT_EQ(form->EditCode->Text(), "Q") << "typing too";
+    for (const wchar_t typed : {L'\x0142', L'\x0131'}) SendMessageW(Window("EditCode"), WM_CHAR, typed, 0);
+    EXPECT_EQ(form->EditCode->Text(), "Q\xC5\x81\xC4\xB1") << "typed outside code page 1252";
+}
+
+// Texts of many scripts, in UTF-8 as the window logic hands them over.
+struct ScriptText {
+    const char* name;
+    const char* text;
+};
+const ScriptText kScripts[] = {
+    {"polish", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 "
+               "\xC5\x81\xC3\x93" "D\xC5\xB9"},
+    {"greek_cyrillic", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1, "
+                       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 MIR"},
+    {"right_to_left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 OK"},
+    {"chinese_japanese", "\xE4\xB8\xAD\xE6\x96\x87 \xE3\x81\x8B\xE3\x81\xAA ABC"},
+    {"emoji_pairs", "CODE \xF0\x9F\x94\x91\xF0\x9F\x98\x80 FIN"},
+    {"outside_the_basic_plane", "\xF0\x9D\x84\x9E \xF0\xA0\x80\x80 Z"},
+    {"combining_marks", "e\xCC\x81 E\xCC\x81 n\xCC\x83"},
+    {"lines", "\xC5\x81\r\n\xE2\x82\xAC\r\n"},
+};
+
+TEST_F(Win32FormTest, PaneKeepsEveryCharacter) {
+    for (TMemo* pane : {form->MemoNormal, form->MemoQuibex}) {
+        for (const ScriptText& c : kScripts) {
+            SCOPED_TRACE(c.name);
+            pane->SetTextBuf(c.text);
+            EXPECT_EQ(WideTextOf(HandleOf(*pane)), c.text) << "the window holds the characters themselves";
+            ASSERT_EQ(pane->GetTextLen(), std::strlen(c.text));
+            std::vector<char> buffer(std::strlen(c.text) + 1);
+            EXPECT_EQ(pane->GetTextBuf(buffer.data(), buffer.size()), std::strlen(c.text));
+            EXPECT_STREQ(buffer.data(), c.text);
+        }
+    }
+}
+
+// Only A-Z take key letters: Ł, Ó and Ź stay and use none, so ATTAQUE codes
+// as it would after plain spaces.
+TEST_F(Win32FormTest, CoderChangesOnlyAToZOfAnyText) {
+    form->EditCode->SetText("KEY");
+    form->MemoNormal->SetTextBuf("\xC5\x81\xC3\x93" "D\xC5\xB9 ATTAQUE");
+    form->BtnCoder->Click();
+    EXPECT_EQ(WideTextOf(Window("MemoQuibex")), "\xC5\x81\xC3\x93" "N\xC5\xB9 ERDEOEI");
+    for (const ScriptText& c : kScripts) {
+        SCOPED_TRACE(c.name);
+        form->MemoNormal->SetTextBuf(c.text);
+        form->BtnCoder->Click();
+        std::string expected = c.text;
+        CoderTexte(expected.data(), expected.size(), "KEY");
+        EXPECT_EQ(WideTextOf(Window("MemoQuibex")), expected);
+        form->MemoNormal->Clear();
+        form->BtnDecoder->Click();
+        EXPECT_EQ(WideTextOf(Window("MemoNormal")), c.text);
+    }
 }
 
 TEST_F(Win32FormTest, FocusIsSetAndReported) {
@@ -845,7 +926,7 @@ std::string ClipboardText() {
 }
 
 TEST_F(Win32FormTest, ClipboardCarriesPlainTextBothWays) {
-    const char* const cases[] = {"", "Bonjour\r\nle monde", "\xC9t\xE9 \x80 \xFF", "ABC"};
+    const char* const cases[] = {"", "Bonjour\r\nle monde", "\xC3\x89t\xC3\xA9 \xE2\x82\xAC \xC3\xBF", "ABC"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         Clipboard().SetTextBuf(text);
@@ -857,6 +938,51 @@ TEST_F(Win32FormTest, ClipboardCarriesPlainTextBothWays) {
         EXPECT_STREQ(read->Data(), text);
         EXPECT_TRUE(OpenableFromAnotherThread()) << "closed after reading";
     }
+}
+
+// What the clipboard holds, in a format of the system's, read as another program would.
+template <class Char>
+std::basic_string<Char> ClipboardFormat(UINT format) {
+    std::basic_string<Char> text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const auto* locked = static_cast<const Char*>(GlobalLock(data))) {
+            text = locked;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutClipboardFormat(UINT format, const void* bytes, std::size_t size) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    SetClipboardData(format, memory);
+    CloseClipboard();
+}
+
+// The text goes as CF_UNICODETEXT, whole; a program that reads CF_TEXT gets
+// the system's code page 1252 form of it; and either, put by another program,
+// comes back as UTF-8.
+TEST_F(Win32FormTest, ClipboardCarriesUnicodeTextAndOffersItToAnsiReaders) {
+    for (const ScriptText& c : kScripts) {
+        SCOPED_TRACE(c.name);
+        Clipboard().SetTextBuf(c.text);
+        EXPECT_TRUE(ClipboardFormat<wchar_t>(CF_UNICODETEXT) == Utf8ToUtf16(c.text));
+        EXPECT_EQ(ClipboardText(), c.text);
+        const std::wstring wide = Utf8ToUtf16(c.text);
+        PutClipboardFormat(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+        EXPECT_EQ(ClipboardText(), c.text) << "put by another program";
+    }
+    Clipboard().SetTextBuf("\xC3\x89t\xC3\xA9 \xC3\xA0 5 \xE2\x82\xAC, \xC5\x93uvre");
+    EXPECT_EQ(ClipboardFormat<char>(CF_TEXT), "\xC9t\xE9 \xE0 5 \x80, \x9Cuvre") << "an ANSI reader's copy";
+    const char ansi[] = "Cl\xE9 \xAB ANSI \xBB";
+    PutClipboardFormat(CF_TEXT, ansi, sizeof ansi);
+    EXPECT_EQ(ClipboardText(), "Cl\xC3\xA9 \xC2\xAB ANSI \xC2\xBB") << "put by an ANSI program";
 }
 
 TEST_F(Win32FormTest, ClipboardWithoutTextOrWithoutDataOrHeldElsewhere) {
@@ -910,15 +1036,19 @@ TEST_F(Win32FormTest, ClipboardWithoutTextOrWithoutDataOrHeldElsewhere) {
 
 // ---- System services and DPI arithmetic ----
 
-TEST(Win32System, UpperCaseFollowsCodePage1252) {
-    ASSERT_EQ(GetACP(), 1252u);
+// The system's upper case, on UTF-8 text: code page 1252's letters as before, and the others.
+TEST(Win32System, UpperCaseFollowsTheSystem) {
     struct Case {
         const char* text;
         const char* upper;
     };
     const Case cases[] = {
-        {"quibex", "QUIBEX"}, {"\xE9\xE8\xE0\xE7\xFF", "\xC9\xC8\xC0\xC7\x9F"}, {"\x9A\x9C\x9E", "\x8A\x8C\x8E"},
-        {"\xDF\xF7 1-2!", "\xDF\xF7 1-2!"}, {"", ""},
+        {"quibex", "QUIBEX"},
+        {"\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xBF", "\xC3\x89\xC3\x88\xC3\x80\xC3\x87\xC5\xB8"},
+        {"\xC5\xA1\xC5\x93\xC5\xBE", "\xC5\xA0\xC5\x92\xC5\xBD"},
+        {"\xC3\x9F\xC3\xB7 1-2!", "\xC3\x9F\xC3\xB7 1-2!"},
+        {"\xC5\x82\xC4\x99\xC4\xB1", "\xC5\x81\xC4\x98\xC4\xB1"},
+        {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(AnsiUpperCase(c.text), c.upper) << c.text;
 }

@@ -22,15 +22,15 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-// Texts are code page 1252 bytes.
-constexpr const char* kMessageCodeVide = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
+// Texts are UTF-8.
+constexpr const char* kMessageCodeVide = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
 constexpr const char* kMessageCodeLettres = "Le code ne doit contenir que des lettres";
 constexpr const char* kMessageAideAbsente = "Le fichier d'aide est absent !";
 constexpr const char* kFichierAide = "Quibex.txt";
 constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans aucune garantie";
-constexpr const char* kMenuTrouverCle = "Trouver la cl\xE9";
+constexpr const char* kMenuTrouverCle = "Trouver la cl\xC3\xA9";
 constexpr const char* kMessageAucuneLangue =
-    "Aucune cl\xE9 trouv\xE9" "e : une fois d\xE9" "cod\xE9, ce texte ne ressemble \xE0 aucune langue connue.";
+    "Aucune cl\xC3\xA9 trouv\xC3\xA9" "e : une fois d\xC3\xA9" "cod\xC3\xA9, ce texte ne ressemble \xC3\xA0 aucune langue connue.";
 // A key longer than this goes on several lines of the box, so that it shows whole.
 constexpr std::size_t kKeyLettersPerLine = 30;
 
@@ -52,14 +52,14 @@ std::string Majuscules(std::uint64_t count) {
 }
 
 std::string MessageTropCourt(const KeyGuess& guess) {
-    return "Le texte cod\xE9 est trop court pour trouver la cl\xE9 : " + Majuscules(guess.capitals_seen) +
+    return "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : " + Majuscules(guess.capitals_seen) +
            ", il en faut au moins " + std::to_string(guess.min_capitals) + ".";
 }
 
 const char* TexteEn(KeyLanguage language) {
     switch (language) {
     case KeyLanguage::French:
-        return "Texte en fran\xE7" "ais";
+        return "Texte en fran\xC3\xA7" "ais";
     case KeyLanguage::English:
         return "Texte en anglais";
     case KeyLanguage::German:
@@ -75,7 +75,7 @@ const char* TexteEn(KeyLanguage language) {
 const char* Fiabilite(KeyConfidence confidence) {
     switch (confidence) {
     case KeyConfidence::High:
-        return "s\xFBre";
+        return "s\xC3\xBBre";
     case KeyConfidence::Medium:
         return "probable";
     case KeyConfidence::Low:
@@ -94,8 +94,8 @@ std::string CleSurDesLignes(const std::string& key) {
 }
 
 std::string MessageCleTrouvee(const KeyGuess& guess) {
-    return "Cl\xE9 trouv\xE9" "e : " + CleSurDesLignes(guess.key) + "\n" + TexteEn(guess.language) + ", cl\xE9 " +
-           Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xAB D\xE9" "coder \xBB pour lire le texte.";
+    return "Cl\xC3\xA9 trouv\xC3\xA9" "e : " + CleSurDesLignes(guess.key) + "\n" + TexteEn(guess.language) + ", cl\xC3\xA9 " +
+           Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
 }
 
 // The word lists beside the program, for keys that are words; a list that is

@@ -6,7 +6,7 @@ using namespace vcl;
 
 namespace {
 
-// Texts are code page 1252 bytes.
+// Texts are UTF-8.
 constexpr FontDesc kFormFont{"Verdana", -11, true, clBlack};
 constexpr FontDesc kLabelFont{"Verdana", -11, false, clNavy};
 constexpr FontDesc kButtonFont{"Verdana", -11, false, clBlack};
@@ -37,18 +37,18 @@ constexpr std::array<ComponentDesc, 21> kComponents{{
     {"MainForm", "BtnHelp", B, 540, 40, 35, 28, 4, nullptr, nullptr, "GLYPH_HELP", J, false, false, "Aide"},
     {"MainForm", "PanelNormal", P, 10, 75, 565, 151, 1, nullptr, nullptr, nullptr},
     {"PanelNormal", "Label1", L, 10, 10, 476, 15, N,
-     "Texte normal (seules les lettres majuscules seront cod\xE9" "es)", &kLabelFont, nullptr},
+     "Texte normal (seules les lettres majuscules seront cod\xC3\xA9" "es)", &kLabelFont, nullptr},
     {"PanelNormal", "MemoNormal", M, 10, 30, 440, 112, 0, nullptr, nullptr, nullptr, J, false, true},
     {"PanelNormal", "BtnCopierNormal", B, 460, 30, 95, 33, 1, "Copier", &kButtonFont, "GLYPH_COPIER"},
     {"PanelNormal", "BtnCollerNormal", B, 460, 70, 95, 33, 2, "Coller", &kButtonFont, "GLYPH_COLLER"},
     {"PanelNormal", "BtnCoder", B, 461, 110, 95, 33, 3, "Coder", &kButtonFont, "GLYPH_CODER"},
     {"MainForm", "PanelQuibex", P, 10, 235, 565, 151, 2, nullptr, nullptr, nullptr},
     {"PanelQuibex", "Label2", L, 10, 10, 476, 15, N,
-     "Texte cod\xE9 (seules les lettres majuscules seront d\xE9" "cod\xE9" "es)", &kLabelFont, nullptr},
+     "Texte cod\xC3\xA9 (seules les lettres majuscules seront d\xC3\xA9" "cod\xC3\xA9" "es)", &kLabelFont, nullptr},
     {"PanelQuibex", "MemoQuibex", M, 10, 30, 440, 112, 0, nullptr, nullptr, nullptr, J, false, true},
     {"PanelQuibex", "BtnCopierQuibex", B, 460, 30, 95, 33, 1, "Copier", &kButtonFont, "GLYPH_COPIER"},
     {"PanelQuibex", "BtnCollerQuibex", B, 460, 70, 95, 33, 2, "Coller", &kButtonFont, "GLYPH_COLLER"},
-    {"PanelQuibex", "BtnDecoder", B, 460, 110, 95, 33, 3, "D\xE9" "coder", &kButtonFont, "GLYPH_DECODER"},
+    {"PanelQuibex", "BtnDecoder", B, 460, 110, 95, 33, 3, "D\xC3\xA9" "coder", &kButtonFont, "GLYPH_DECODER"},
     {"MainForm", "XPManifest", X, 0, 0, 0, 0, N, nullptr, nullptr, nullptr},
 }};
 

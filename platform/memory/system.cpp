@@ -1,10 +1,10 @@
-#include "codepage/cp1252.h"
+#include "codepage/utf8.h"
 #include "platform/memory/state.h"
 #include "platform/system.h"
 
 namespace vcl {
 
-std::string AnsiUpperCase(std::string_view text) { return UpperCase1252(text); }
+std::string AnsiUpperCase(std::string_view text) { return UpperCaseUtf8(text); }
 
 bool FileExists(std::string_view name) { return memory::Memory().files.count(std::string(name)) != 0; }
 

@@ -2,6 +2,7 @@
 #include "platform/application.h"
 
 #include "platform/win32/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace vcl {
 
@@ -18,7 +19,7 @@ int TApplication::Run() {
     int exitCode = 0;
     MSG message{};
     for (;;) {
-        const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             exitCode = static_cast<int>(message.wParam);
             break;
@@ -38,8 +39,9 @@ int TApplication::Run() {
 // its own taskbar button, with the form's caption.
 void TApplication::HandleException(TObject*, std::exception_ptr error) {
     try {
-        const std::string text = DescribeException(error);
-        ::MessageBoxA(win32::MainWindow(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+        const std::wstring text = win32::Wide(DescribeException(error));
+        const std::wstring title = win32::Wide(title_);
+        ::MessageBoxW(win32::MainWindow(), text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
         // Nothing more can be told; the failure must not reach the window procedure.
     }

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "platform/win32/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace vcl::win32 {
 
 ImageListOwner LoadButtonImages(const char* resource, int dpi) {
     BitmapOwner strip(static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        ::LoadImageW(::GetModuleHandleW(nullptr), Wide(resource).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!strip) throw std::runtime_error(std::string("missing picture ") + resource);
     BITMAP info{};
-    if (!::GetObjectA(strip.get(), sizeof info, &info) || info.bmHeight <= 0 || info.bmWidth < info.bmHeight)
+    if (!::GetObjectW(strip.get(), sizeof info, &info) || info.bmHeight <= 0 || info.bmWidth < info.bmHeight)
         throw std::runtime_error(std::string("unusable picture ") + resource);
     const int size = info.bmHeight;
     const int images = info.bmWidth / size;

@@ -1,10 +1,15 @@
-// The system clipboard's CF_TEXT, opened for one operation at a time.
+// The system clipboard's CF_UNICODETEXT, opened for one operation at a time.
+// The system offers it as CF_TEXT to programs that read only that, and offers
+// a CF_TEXT that another program put as CF_UNICODETEXT.
 #include "platform/clipboard.h"
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <new>
 
 #include "platform/win32/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace vcl {
 namespace {
@@ -30,47 +35,49 @@ public:
 
 class GlobalLockScope {
 public:
-    explicit GlobalLockScope(HGLOBAL memory) : memory_(memory), data_(static_cast<char*>(::GlobalLock(memory))) {}
+    explicit GlobalLockScope(HGLOBAL memory) : memory_(memory), data_(static_cast<wchar_t*>(::GlobalLock(memory))) {}
     ~GlobalLockScope() {
         if (data_) ::GlobalUnlock(memory_);
     }
     GlobalLockScope(const GlobalLockScope&) = delete;
     GlobalLockScope& operator=(const GlobalLockScope&) = delete;
-    char* data() const { return data_; }
+    wchar_t* data() const { return data_; }
 
 private:
     HGLOBAL memory_;
-    char* data_;
+    wchar_t* data_;
 };
 
 }  // namespace
 
-bool TClipboard::HasText() { return ::IsClipboardFormatAvailable(CF_TEXT) != FALSE; }
+bool TClipboard::HasText() { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
 
 void TClipboard::SetTextBuf(const char* text) {
     ClipboardSession session;
     if (!::EmptyClipboard()) throw ClipboardError("the clipboard cannot be emptied");
-    const std::size_t size = std::strlen(text) + 1;
+    const std::wstring wide = win32::Wide(text);
+    const std::size_t size = (wide.size() + 1) * sizeof(wchar_t);
     win32::GlobalOwner memory(::GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory) throw std::bad_alloc();
     {
         GlobalLockScope lock(memory.get());
         if (!lock.data()) throw ClipboardError("the clipboard memory cannot be locked");
-        std::memcpy(lock.data(), text, size);
+        std::memcpy(lock.data(), wide.c_str(), size);
     }
-    if (!::SetClipboardData(CF_TEXT, memory.get())) throw ClipboardError("the clipboard refused the text");
+    if (!::SetClipboardData(CF_UNICODETEXT, memory.get())) throw ClipboardError("the clipboard refused the text");
     memory.release();  // the clipboard owns it now
 }
 
 std::optional<TextBuffer> TClipboard::GetTextBuf() {
     ClipboardSession session;
-    HANDLE data = ::GetClipboardData(CF_TEXT);
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
     if (!data) return std::nullopt;
     GlobalLockScope lock(data);
     if (!lock.data()) return std::nullopt;
-    const std::size_t length = strnlen(lock.data(), ::GlobalSize(data));
-    TextBuffer buffer(length + 1);  // zero-filled: the closing zero is already there
-    std::memcpy(buffer.Data(), lock.data(), length);
+    const std::wstring_view wide(lock.data(), wcsnlen(lock.data(), ::GlobalSize(data) / sizeof(wchar_t)));
+    const std::size_t length = win32::Utf8Size(wide);
+    TextBuffer buffer(length + 1);
+    win32::CopyUtf8(wide, buffer.Data(), buffer.Capacity());
     return std::optional<TextBuffer>(std::move(buffer));
 }
 

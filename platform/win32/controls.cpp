@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/component_factory.h"
 #include "platform/win32/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace vcl {
 
@@ -15,9 +16,9 @@ using namespace win32;
 
 namespace {
 
-HINSTANCE Instance() { return ::GetModuleHandleA(nullptr); }
+HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
-TControl* ControlOf(HWND hwnd) { return reinterpret_cast<TControl*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+TControl* ControlOf(HWND hwnd) { return reinterpret_cast<TControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 // The control behind a child window of ours, checked against its own record.
 TControl* ChildControl(HWND child) {
@@ -34,37 +35,25 @@ void InitCommonControlsOnce() {
     (void)done;
 }
 
+// Unicode windows: their texts and the characters typed into them are UTF-16.
 void RegisterClassOnce(const char* name, WNDPROC procedure) {
-    WNDCLASSEXA existing{};
+    const std::wstring className = Wide(name);
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (::GetClassInfoExA(Instance(), name, &existing)) return;
-    WNDCLASSEXA wc{};
+    if (::GetClassInfoExW(Instance(), className.c_str(), &existing)) return;
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
     wc.hInstance = Instance();
-    wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.lpszClassName = name;  // no class brush: each window erases its own background
-    if (!::RegisterClassExA(&wc)) throw std::runtime_error(std::string("cannot register window class ") + name);
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = className.c_str();  // no class brush: each window erases its own background
+    if (!::RegisterClassExW(&wc)) throw std::runtime_error(std::string("cannot register window class ") + name);
 }
 
 // Our windows get their control through CreateWindowEx's last argument.
 void RememberControl(HWND hwnd, LPARAM createStruct) {
-    auto* create = reinterpret_cast<const CREATESTRUCTA*>(createStruct);
-    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-}
-
-std::string WindowText(HWND hwnd) {
-    const auto length = static_cast<std::size_t>(::SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
-    std::string text(length + 1, '\0');
-    const auto copied = static_cast<std::size_t>(
-        ::SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(std::min(copied, length));
-    return text;
-}
-
-void PutWindowText(HWND hwnd, std::string_view text) {
-    const std::string copy(text);
-    ::SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(createStruct);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
 }
 
 // The font a control uses: its own, or the nearest one up the parent chain.
@@ -107,9 +96,9 @@ void MoveFocus(HWND container, WPARAM wParam, LPARAM lParam) {
     if (!target) return;
     ::SetFocus(target);
     // A one-line field reached by the keyboard has its text selected; a pane keeps its caret.
-    const LONG_PTR style = ::GetWindowLongPtrA(target, GWL_STYLE);
-    if ((::SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !(style & ES_MULTILINE))
-        ::SendMessageA(target, EM_SETSEL, 0, -1);
+    const LONG_PTR style = ::GetWindowLongPtrW(target, GWL_STYLE);
+    if ((::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !(style & ES_MULTILINE))
+        ::SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
 // Messages that the form and the panels handle alike, as parents of controls.
@@ -173,7 +162,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             RememberControl(hwnd, lParam);
             break;
         case WM_NCDESTROY:
-            ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             break;
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT fills the whole panel
@@ -204,7 +193,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         AbsorbIntoDefaultHandling(ChildControl(hwnd));
         return 0;
     }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 TForm* FormOf(HWND hwnd) {
@@ -227,7 +216,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     try {
         if (message == WM_NCCREATE) RememberControl(hwnd, lParam);
         form = FormOf(hwnd);
-        if (message == WM_NCDESTROY) ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (form) {
             switch (message) {
             case WM_ERASEBKGND:
@@ -268,7 +257,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         AbsorbIntoDefaultHandling(form);
         return 0;
     }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 struct ChildWindowKind {
@@ -313,7 +302,7 @@ void AttachPictures(TControl& control, HWND hwnd, int dpi) {
     pictures.himl = control.Impl().images.get();
     pictures.uAlign = pictureOnly ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
     if (!pictureOnly) pictures.margin.left = ScaleToDpi(6, dpi);
-    ::SendMessageA(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+    ::SendMessageW(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
 }
 
 void CreateChildWindow(TControl& control) {
@@ -323,21 +312,21 @@ void CreateChildWindow(TControl& control) {
     const int dpi = formState.dpi;
     auto scale = [dpi](int value) { return ScaleToDpi(value, dpi); };
 
-    const char* text = desc.caption ? desc.caption : desc.accessibleName ? desc.accessibleName : "";
-    WindowOwner window(::CreateWindowExA(
-        kind.exStyle, kind.windowClass, text, kind.style, scale(desc.left),
+    const std::wstring text = Wide(desc.caption ? desc.caption : desc.accessibleName ? desc.accessibleName : "");
+    WindowOwner window(::CreateWindowExW(
+        kind.exStyle, Wide(kind.windowClass).c_str(), text.c_str(), kind.style, scale(desc.left),
         scale(desc.top), scale(desc.width), scale(desc.height), control.Parent()->Impl().hwnd,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.Form(), desc))), Instance(), &control));
     if (!window) throw std::runtime_error(std::string("cannot create the window of ") + desc.name);
     HWND hwnd = window.get();
-    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 
     ControlImpl& impl = control.Impl();
     impl.font = EffectiveFont(control);
     impl.hfont = formState.Font(impl.font);
-    ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.hfont), FALSE);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.hfont), FALSE);
     // No length limit on the panes nor on the key field, whose key may be of any length.
-    if (desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit) ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
+    if (desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit) ::SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, dpi);
     impl.hwnd = window.release();  // from now on the parent window owns it
 }
@@ -383,9 +372,10 @@ void CreateFormWindow(TForm& form) {
     RECT frame{0, 0, ScaleToDpi(desc.clientWidth, state.dpi), ScaleToDpi(desc.clientHeight, state.dpi)};
     ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     // The position is a place on the screen, in the screen's own pixels. Hidden until Run shows it.
-    state.window.reset(::CreateWindowExA(exStyle, windowClass.c_str(), desc.caption ? desc.caption : "", style,
-                                         desc.left, desc.top, frame.right - frame.left, frame.bottom - frame.top,
-                                         nullptr, nullptr, Instance(), static_cast<TControl*>(&form)));
+    const std::wstring caption = Wide(desc.caption ? desc.caption : "");
+    state.window.reset(::CreateWindowExW(exStyle, Wide(windowClass).c_str(), caption.c_str(), style, desc.left,
+                                         desc.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                         nullptr, Instance(), static_cast<TControl*>(&form)));
     if (!state.window) throw std::runtime_error(std::string("cannot create the window ") + desc.name);
     HWND hwnd = state.window.get();
     form.Impl().hwnd = hwnd;
@@ -394,13 +384,13 @@ void CreateFormWindow(TForm& form) {
 
     if (desc.icon) {
         auto load = [&](int width, int height) {
-            return static_cast<HICON>(::LoadImageA(Instance(), desc.icon, IMAGE_ICON, width, height, 0));
+            return static_cast<HICON>(::LoadImageW(Instance(), Wide(desc.icon).c_str(), IMAGE_ICON, width, height, 0));
         };
         state.bigIcon.reset(load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)));
         state.smallIcon.reset(load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)));
         if (!state.bigIcon || !state.smallIcon) throw std::runtime_error(std::string("missing icon ") + desc.icon);
-        ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.bigIcon.get()));
-        ::SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon.get()));
+        ::SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.bigIcon.get()));
+        ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon.get()));
     }
 }
 
@@ -408,7 +398,7 @@ void CreateFormWindow(TForm& form) {
 void DestroyFormWindow(TForm& form) {
     FormImpl& state = form.FormState();
     if (!state.window) return;
-    ::SetWindowLongPtrA(state.window.get(), GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(state.window.get(), GWLP_USERDATA, 0);
     state.window.reset();
     form.Impl().hwnd = nullptr;
 }
@@ -419,9 +409,9 @@ HFONT FormImpl::Font(const FontDesc& font) {
     auto key = std::make_tuple(std::string(font.name), font.height, font.bold);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second.get();
-    FontOwner created(::CreateFontA(ScaleToDpi(font.height, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+    FontOwner created(::CreateFontW(ScaleToDpi(font.height, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name));
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(font.name).c_str()));
     if (!created) throw std::runtime_error(std::string("cannot create the font ") + font.name);
     HFONT handle = created.get();
     fonts.emplace(std::move(key), std::move(created));
@@ -440,8 +430,8 @@ HWND MainWindow() {
 HWND FirstTabStop(HWND parent) {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(child) || !::IsWindowEnabled(child)) continue;
-        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
-        const LONG_PTR exStyle = ::GetWindowLongPtrA(child, GWL_EXSTYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        const LONG_PTR exStyle = ::GetWindowLongPtrW(child, GWL_EXSTYLE);
         if (style & WS_TABSTOP) return child;
         if (exStyle & WS_EX_CONTROLPARENT)
             if (HWND inner = FirstTabStop(child)) return inner;
@@ -467,9 +457,9 @@ void ProcessMessage(HWND main, MSG& message) {
             }
         }
     }
-    if (!::IsDialogMessageA(main, &message)) {
+    if (!::IsDialogMessageW(main, &message)) {
         ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+        ::DispatchMessageW(&message);
     }
 }
 
@@ -498,30 +488,25 @@ void TWinControl::SetFocus() { ::SetFocus(Impl().hwnd); }
 
 bool TWinControl::Focused() const { return Impl().hwnd && ::GetFocus() == Impl().hwnd; }
 
-void TLabel::SetCaption(std::string_view caption) { PutWindowText(Impl().hwnd, caption); }
+void TLabel::SetCaption(std::string_view caption) { SetWindowTextOf(Impl().hwnd, caption); }
 
-std::string TLabel::Caption() const { return WindowText(Impl().hwnd); }
+std::string TLabel::Caption() const { return Utf8(WindowTextOf(Impl().hwnd)); }
 
-std::string TEdit::Text() const { return WindowText(Impl().hwnd); }
+std::string TEdit::Text() const { return Utf8(WindowTextOf(Impl().hwnd)); }
 
 // WM_SETTEXT goes through ES_UPPERCASE, as typing does.
-void TEdit::SetText(std::string_view text) { PutWindowText(Impl().hwnd, text); }
+void TEdit::SetText(std::string_view text) { SetWindowTextOf(Impl().hwnd, text); }
 
-std::size_t TMemo::GetTextLen() const {
-    return static_cast<std::size_t>(::SendMessageA(Impl().hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
+// The pane holds UTF-16; its length and text here are those of its UTF-8.
+std::size_t TMemo::GetTextLen() const { return Utf8Size(WindowTextOf(Impl().hwnd)); }
 
 std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
-    if (capacity == 0) return 0;
-    const LRESULT copied = ::SendMessageA(Impl().hwnd, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer));
-    return static_cast<std::size_t>(std::max<LRESULT>(copied, 0));
+    return CopyUtf8(WindowTextOf(Impl().hwnd), buffer, capacity);
 }
 
-void TMemo::Clear() { ::SendMessageA(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("")); }
+void TMemo::Clear() { ::SendMessageW(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"")); }
 
-void TMemo::SetTextBuf(const char* text) {
-    ::SendMessageA(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
+void TMemo::SetTextBuf(const char* text) { SetWindowTextOf(Impl().hwnd, text); }
 
 void TBitBtn::Click() {
     Dispatch(this, [this] {
@@ -556,9 +541,9 @@ TForm::~TForm() { DestroyFormWindow(*this); }
 void TForm::AddSystemCommand(std::string caption, TNotifyEvent onClick) {
     HMENU menu = ::GetSystemMenu(Impl().hwnd, FALSE);
     if (!menu) throw std::runtime_error("the window has no system menu");
-    if (systemCommands_.empty() && !::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr))
+    if (systemCommands_.empty() && !::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr))
         throw std::runtime_error("cannot extend the system menu");
-    if (!::AppendMenuA(menu, MF_STRING, SystemCommandId(systemCommands_.size()), caption.c_str()))
+    if (!::AppendMenuW(menu, MF_STRING, SystemCommandId(systemCommands_.size()), Wide(caption).c_str()))
         throw std::runtime_error("cannot add " + caption + " to the system menu");
     systemCommands_.push_back({std::move(caption), std::move(onClick)});
 }

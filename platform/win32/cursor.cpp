@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-WaitCursor::WaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+WaitCursor::WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)))) {}
 
 WaitCursor::~WaitCursor() { ::SetCursor(static_cast<HCURSOR>(previous_)); }
 

@@ -1,11 +1,12 @@
 // The warning and information message boxes, centred on the screen rather than on its owner.
 #include "platform/dialogs.h"
 
-#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/win32/state.h"
+#include "platform/win32/wide_text.h"
 
 namespace vcl {
 namespace win32 {
@@ -18,7 +19,7 @@ void CentreOnScreen(HWND box) {
     if (!::GetWindowRect(box, &rect)) return;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!::GetMonitorInfoA(::MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
     const RECT& work = monitor.rcWork;
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -28,14 +29,14 @@ void CentreOnScreen(HWND box) {
 }
 
 bool IsDialogBox(HWND window) {
-    char name[16] = {};
-    return ::GetClassNameA(window, name, sizeof name) && std::strcmp(name, "#32770") == 0;
+    wchar_t name[16] = {};
+    return ::GetClassNameW(window, name, 16) && std::wcscmp(name, L"#32770") == 0;
 }
 
 }  // namespace
 
 ScreenCentring::ScreenCentring() : previous_(t_centring) {
-    hook_.reset(::SetWindowsHookExA(WH_CBT, &ScreenCentring::Hook, nullptr, ::GetCurrentThreadId()));
+    hook_.reset(::SetWindowsHookExW(WH_CBT, &ScreenCentring::Hook, nullptr, ::GetCurrentThreadId()));
     t_centring = this;
 }
 
@@ -60,15 +61,17 @@ LRESULT CALLBACK ScreenCentring::Hook(int code, WPARAM wParam, LPARAM lParam) {
 // MB_OK: Enter and Esc both dismiss the box. Owned by the main window, which
 // stays disabled until then.
 void ShowWarning(std::string_view text) {
-    const std::string message(text);
+    const std::wstring message = win32::Wide(text);
+    const std::wstring title = win32::Wide(kWarningTitle);
     win32::ScreenCentring centring;
-    ::MessageBoxA(win32::MainWindow(), message.c_str(), kWarningTitle, MB_OK | MB_ICONWARNING);
+    ::MessageBoxW(win32::MainWindow(), message.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void ShowInformation(std::string_view text) {
-    const std::string message(text);
+    const std::wstring message = win32::Wide(text);
+    const std::wstring title = win32::Wide(Application().Title());
     win32::ScreenCentring centring;
-    ::MessageBoxA(win32::MainWindow(), message.c_str(), Application().Title().c_str(), MB_OK | MB_ICONINFORMATION);
+    ::MessageBoxW(win32::MainWindow(), message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace vcl

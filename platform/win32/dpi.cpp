@@ -7,7 +7,7 @@ namespace vcl::win32 {
 int SystemDpi() {
     // GetDpiForSystem exists from Windows 10 1607 on; older systems answer through the screen DC.
     using GetDpiForSystemFn = UINT(WINAPI*)();
-    if (HMODULE user32 = ::GetModuleHandleA("user32.dll")) {
+    if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
         if (FARPROC found = ::GetProcAddress(user32, "GetDpiForSystem")) {
             auto getDpi = reinterpret_cast<GetDpiForSystemFn>(reinterpret_cast<void*>(found));
             if (const UINT dpi = getDpi()) return static_cast<int>(dpi);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "codepage/utf8.h"
 #include "platform/win32/win32_platform.h"
 #include "ui/main_form_description.h"
 
@@ -48,13 +49,13 @@ BOOL CALLBACK CollectBoxes(HWND window, LPARAM data) {
 }
 
 std::string UniqueTempDir() {
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
     static int serial = 0;
     for (;;) {
-        char path[MAX_PATH];
-        std::snprintf(path, sizeof path, "%squibex-e2e-%lu-%d", base, GetCurrentProcessId(), ++serial);
-        if (CreateDirectoryA(path, nullptr)) return path;
+        const std::wstring path = std::wstring(base) + L"quibex-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(++serial);
+        if (CreateDirectoryW(path.c_str(), nullptr)) return Utf16ToUtf8(path);
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
 }
@@ -109,6 +110,18 @@ std::string TextOf(HWND window) {
     const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, length)));
     return text;
+}
+
+std::string WideTextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
+    return Utf16ToUtf8(text);
 }
 
 bool SetText(HWND window, std::string_view text) {
@@ -394,10 +407,10 @@ Quibex::~Quibex() {
         }
         CloseHandle(process_);
     }
-    if (ownsWorkDir_) RemoveDirectoryA(workDir_.c_str());
+    if (ownsWorkDir_) RemoveDirectoryW(Utf8ToUtf16(workDir_).c_str());
 }
 
-bool Quibex::Start(int dpi, const std::string& workDir) {
+bool Quibex::Start(int dpi, const std::string& workDir, const std::string& exePath) {
     // Rectangles and pixels of the program in the screen's own pixels, whatever
     // DPI this process started with.
     SetProcessDPIAware();
@@ -409,13 +422,13 @@ bool Quibex::Start(int dpi, const std::string& workDir) {
         error_ = "no temporary working directory";
         return false;
     }
-    const std::string exe = QuibexExe();
-    std::string commandLine = "\"" + exe + "\"";
-    STARTUPINFOA startup{};
+    const std::string exe = exePath.empty() ? QuibexExe() : exePath;
+    std::wstring commandLine = L"\"" + Utf8ToUtf16(exe) + L"\"";
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, workDir_.c_str(),
-                        &startup, &started)) {
+    if (!CreateProcessW(Utf8ToUtf16(exe).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Utf8ToUtf16(workDir_).c_str(), &startup, &started)) {
         error_ = "cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
@@ -498,6 +511,11 @@ bool Quibex::WaitForFocus(HWND expected) const {
 void Quibex::Type(std::string_view name, std::string_view text) const {
     HWND target = Control(name);
     for (char c : text) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Quibex::TypeWide(std::string_view name, std::string_view text) const {
+    HWND target = Control(name);
+    for (const wchar_t unit : Utf8ToUtf16(text)) PostMessageW(target, WM_CHAR, unit, 1);
 }
 
 void Quibex::Click(std::string_view name) const { PostMessageA(Control(name), BM_CLICK, 0, 0); }

@@ -35,6 +35,8 @@ int SessionDpi();
 std::string ClassName(HWND window);
 // A window's text through WM_GETTEXT, which also reads another process's edit controls.
 std::string TextOf(HWND window);
+// The same through the wide calls, as UTF-8: every character, whatever code page 1252 holds.
+std::string WideTextOf(HWND window);
 // Small texts only: a large WM_SETTEXT across processes brings the target down under Wine.
 bool SetText(HWND window, std::string_view text);
 // The window's rectangle relative to its parent's client area (the screen for a top-level window).
@@ -99,8 +101,9 @@ public:
     // every control exist. False, with Error() saying what is missing, otherwise.
     // Makes this process DPI-aware: every rectangle is in the screen's pixels.
     // The working directory is a fresh temporary one, or workDir when given
-    // (left in place, as Explorer starts a program in its own folder).
-    bool Start(int dpi = SessionDpi(), const std::string& workDir = {});
+    // (left in place, as Explorer starts a program in its own folder). Paths are
+    // UTF-8; exe, when given, is started instead of QuibexExe().
+    bool Start(int dpi = SessionDpi(), const std::string& workDir = {}, const std::string& exe = {});
     const std::string& Error() const { return error_; }
 
     HWND Window() const { return window_; }
@@ -121,6 +124,8 @@ public:
 
     // Posts one WM_CHAR per byte (code page 1252) to the control, as typing does.
     void Type(std::string_view name, std::string_view text) const;
+    // Posts one WM_CHAR per UTF-16 unit of the UTF-8 text, as a keyboard of any language types.
+    void TypeWide(std::string_view name, std::string_view text) const;
     // Posts BM_CLICK: the button takes the focus and runs its command, as a mouse click does.
     void Click(std::string_view name) const;
     // Posts a key press and release to the window and waits until they, and the

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "codepage/utf8.h"
+#include "platform/win32/win32_platform.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/e2e_tools.h"
 
@@ -379,6 +381,133 @@ TEST_P(QuibexHelp, OpensTheFileOrWarnsItIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(HelpFile, QuibexHelp,
                          ::testing::Values(HelpFile::Missing, HelpFile::Present, HelpFile::Folder), HelpFileName);
+
+// ---- Every character, not only code page 1252's ----
+
+// Polish, Greek, Cyrillic, Hebrew, Chinese, an emoji (a surrogate pair), a
+// combining accent and a character outside the basic plane, in UTF-8.
+const char* const kManyScripts =
+    "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 \xC5\x81\xC3\x93" "D\xC5\xB9 "
+    "ATTAQUE \xC3\xA0 l'aube \xF0\x9F\x98\x80\r\n"
+    "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+    "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE4\xB8\xAD\xE6\x96\x87 e\xCC\x81 \xF0\x9D\x84\x9E FIN";
+
+// Pasted from a Unicode program, coded, copied; then, in another run, pasted
+// and decoded: the text comes back whole, and on the way only A-Z changed.
+TEST(QuibexEveryCharacter, SurvivesCollerCoderCopierCollerDecoder) {
+    const std::string coded = Coded(kManyScripts, "KEY");
+    {
+        Quibex q;
+        ASSERT_TRUE(q.Start()) << q.Error();
+        ASSERT_TRUE(e2e::PutClipboardUnicode(kManyScripts));
+        ASSERT_TRUE(ClickAndWait(q, "BtnCollerNormal"));
+        EXPECT_TRUE(SameText(e2e::WideTextOf(q.Control("MemoNormal")), kManyScripts));
+        ASSERT_TRUE(EnterKey(q, "key"));
+        ASSERT_TRUE(ClickAndWait(q, "BtnCoder"));
+        EXPECT_TRUE(SameText(e2e::WideTextOf(q.Control("MemoQuibex")), coded));
+        ASSERT_TRUE(ClickAndWait(q, "BtnCopierQuibex"));
+        const auto copied = e2e::ClipboardUnicode();
+        ASSERT_TRUE(copied) << "no Unicode text on the clipboard";
+        EXPECT_TRUE(SameText(*copied, coded));
+    }
+    Quibex q;
+    ASSERT_TRUE(q.Start()) << q.Error();
+    ASSERT_TRUE(ClickAndWait(q, "BtnCollerQuibex"));
+    ASSERT_TRUE(EnterKey(q, "KEY"));
+    ASSERT_TRUE(ClickAndWait(q, "BtnDecoder"));
+    EXPECT_TRUE(SameText(e2e::WideTextOf(q.Control("MemoNormal")), kManyScripts));
+}
+
+// Characters typed on a keyboard of another language reach the panes as they
+// are, and the key field keeps Ł and ı, which the key check then refuses.
+TEST(QuibexEveryCharacter, TypedOutsideCodePage1252Stay) {
+    Quibex q;
+    ASSERT_TRUE(q.Start()) << q.Error();
+    const std::string typed = "\xC5\x81\xC3\xB3" "d\xC5\xBA \xCE\xA9 \xD0\x96 \xE4\xB8\xAD \xF0\x9F\x94\x91 OK";
+    q.TypeWide("MemoNormal", typed);
+    ASSERT_TRUE(e2e::DrainWithin(q, e2e::kTimeoutMs));
+    EXPECT_TRUE(SameText(e2e::WideTextOf(q.Control("MemoNormal")), typed));
+
+    q.TypeWide("EditCode", "\xC5\x82" "ab\xC4\xB1");
+    ASSERT_TRUE(e2e::DrainWithin(q, e2e::kTimeoutMs));
+    EXPECT_EQ(e2e::WideTextOf(q.Control("EditCode")), "\xC5\x81" "AB\xC4\xB1");
+    q.Click("BtnCoder");
+    const auto box = q.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->text, "Le code ne doit contenir que des lettres");
+    ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+    EXPECT_TRUE(q.WaitForFocus(q.Control("EditCode"))) << "the focus is on " << q.FocusName();
+    EXPECT_EQ(e2e::WideTextOf(q.Control("MemoQuibex")), "");
+}
+
+// A folder named outside code page 1252, as the user's own folder may be,
+// holding a copy of the program, its word lists and its help file.
+class FolderOfAnyName {
+public:
+    FolderOfAnyName() {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        path_ = std::wstring(temp) + L"quibex-\x0141ukasz-\x03A9\x0416-" + std::to_wstring(GetCurrentProcessId());
+        if (!CreateDirectoryW(path_.c_str(), nullptr)) return;
+        const std::wstring exe = Utf8ToUtf16(e2e::QuibexExe());
+        const std::wstring from = exe.substr(0, exe.find_last_of(L"\\/") + 1);
+        ok_ = Copy(from, L"Quibex.exe") && Copy(from, L"Quibex.txt");
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((from + L"w*.txt").c_str(), &found);
+        int lists = 0;
+        if (search != INVALID_HANDLE_VALUE) {
+            do ok_ = Copy(from, found.cFileName) && ok_, ++lists;
+            while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        ok_ = ok_ && lists > 0;
+    }
+    ~FolderOfAnyName() {
+        for (const std::wstring& file : copied_) DeleteFileW(file.c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    FolderOfAnyName(const FolderOfAnyName&) = delete;
+    FolderOfAnyName& operator=(const FolderOfAnyName&) = delete;
+
+    bool Ready() const { return ok_; }
+    std::string Path() const { return Utf16ToUtf8(path_); }
+
+private:
+    bool Copy(const std::wstring& from, const std::wstring& name) {
+        const std::wstring to = path_ + L"\\" + name;
+        if (!CopyFileW((from + name).c_str(), to.c_str(), FALSE)) return false;
+        copied_.push_back(to);
+        return true;
+    }
+    std::wstring path_;
+    std::vector<std::wstring> copied_;
+    bool ok_ = false;
+};
+
+// Started there, the program reads its word lists beside it (so « Trouver la
+// clé » finds a word key in 27 capitals, which it could not do without them),
+// and opens the help file of such a working directory.
+TEST(QuibexEveryCharacter, WorksFromAFolderNamedOutsideCodePage1252) {
+    FolderOfAnyName folder;
+    ASSERT_TRUE(folder.Ready()) << "cannot make " << folder.Path();
+    Quibex q;
+    ASSERT_TRUE(q.Start(e2e::SessionDpi(), folder.Path(), folder.Path() + "\\Quibex.exe")) << q.Error();
+    ASSERT_TRUE(e2e::PutClipboardText(Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON")));
+    ASSERT_TRUE(ClickAndWait(q, "BtnCollerQuibex"));
+    PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+    auto box = q.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->text.substr(0, box->text.find('\n')), "Cl\xE9 trouv\xE9" "e : MAISON");
+    ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+
+    const DWORD quibexId = GetProcessId(q.Process());
+    ASSERT_TRUE(ClickAndWait(q, "BtnHelp", e2e::kTimeoutMs));
+    std::vector<DWORD> started;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !(started = ExplorerChildren(quibexId)).empty(); }))
+        << "the help file was not opened";
+    if (!started.empty()) StartedExplorer explorer(started.front());
+    EXPECT_TRUE(q.MessageBoxes().empty()) << "a message box came up";
+}
 
 // Each command allocates and releases its own buffers: a long session of
 // Coder, Décoder, Copier and Coller on a 16 KiB text must not make the program

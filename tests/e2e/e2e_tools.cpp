@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
+#include "codepage/utf8.h"
 #include "tests/e2e/driver.h"
 
 namespace e2e {
@@ -152,6 +154,34 @@ std::optional<std::string> ClipboardText() {
     std::string copy(text, strnlen(text, GlobalSize(data)));
     GlobalUnlock(data);
     return copy;
+}
+
+bool PutClipboardUnicode(std::string_view utf8) {
+    const std::wstring text = Utf8ToUtf16(utf8);
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    OpenClipboardScope open;
+    if (!open || !EmptyClipboard()) return false;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory) return false;
+    if (void* data = GlobalLock(memory)) {
+        std::memcpy(data, text.c_str(), size);
+        GlobalUnlock(memory);
+    }
+    if (SetClipboardData(CF_UNICODETEXT, memory)) return true;  // the clipboard owns it now
+    GlobalFree(memory);
+    return false;
+}
+
+std::optional<std::string> ClipboardUnicode() {
+    OpenClipboardScope open;
+    if (!open) return std::nullopt;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) return std::nullopt;
+    const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+    if (!text) return std::nullopt;
+    const std::wstring copy(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
+    GlobalUnlock(data);
+    return Utf16ToUtf8(copy);
 }
 
 UnrenderedClipboardText::UnrenderedClipboardText() {

@@ -31,6 +31,9 @@ bool EmptyTheClipboard();
 bool ClipboardHas(UINT format);
 // The CF_TEXT up to its zero byte; nothing when the clipboard has no text.
 std::optional<std::string> ClipboardText();
+// The same as CF_UNICODETEXT, both ways, the text in UTF-8.
+bool PutClipboardUnicode(std::string_view utf8);
+std::optional<std::string> ClipboardUnicode();
 
 // A clipboard that announces CF_TEXT but yields nothing when asked for it: the
 // text is promised for later (delayed rendering) by a window of a thread of
