@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/system.h"
 #include "platform/win32/state.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/screen_image.h"
 #include "ui/main_form.h"
 
 using namespace vcl;
@@ -443,6 +446,229 @@ TEST_F(Win32FormTest, ButtonsShowTheirPictureWithAGreyedOneWhenDisabled) {
         EXPECT_NE(std::count(normal.begin(), normal.end(), kBackground), size * size);
     }
 }
+// ---- A change of DPI (the window onto another monitor, or a new scale) ----
+
+// What of each window depends on the DPI: its place in its parent, its font,
+// its pictures; for the form, its client area and its icons.
+struct LaidOut {
+    std::string name;
+    RECT rect;
+    int fontHeight;
+    int pictureSize;
+    friend bool operator==(const LaidOut& a, const LaidOut& b) {
+        return a.name == b.name && EqualRect(&a.rect, &b.rect) && a.fontHeight == b.fontHeight &&
+               a.pictureSize == b.pictureSize;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const LaidOut& l) {
+        return out << l.name << " at (" << l.rect.left << ", " << l.rect.top << ")-(" << l.rect.right << ", "
+                   << l.rect.bottom << ") font " << l.fontHeight << " pictures " << l.pictureSize;
+    }
+};
+
+int FontHeightOf(HWND window) {
+    LOGFONTW logical{};
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    return font && GetObjectW(font, sizeof logical, &logical) ? logical.lfHeight : 0;
+}
+
+int IconWidthOf(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+std::vector<LaidOut> LayoutOf(TMainForm& form) {
+    std::vector<LaidOut> layout;
+    for (const auto& component : form.Components()) {
+        HWND hwnd = HandleOf(*component);
+        if (!hwnd) continue;
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+        BUTTON_IMAGELIST pictures{};
+        int size = 0;
+        if (SendMessageW(hwnd, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures)) && pictures.himl)
+            ImageList_GetIconSize(pictures.himl, &size, &size);
+        layout.push_back({component->Name(), rect, FontHeightOf(hwnd), size});
+    }
+    HWND main = HandleOf(form);
+    RECT client{};
+    GetClientRect(main, &client);
+    layout.push_back({"MainForm", client, FontHeightOf(main),
+                      IconWidthOf(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, ICON_SMALL, 0)))});
+    return layout;
+}
+
+// The layout the description gives at that DPI, as a window started there has it.
+std::vector<LaidOut> DesignedLayout(const TMainForm& form, int dpi) {
+    auto scale = [dpi](int value) { return ScaleToDpi(value, dpi); };
+    std::vector<LaidOut> layout;
+    for (const auto& component : form.Components()) {
+        if (!HandleOf(*component)) continue;
+        const ComponentDesc& d = component->Desc();
+        const FontDesc& font = component->Impl().font;
+        const bool pictures = d.kind == ComponentKind::BitBtn && d.glyph;
+        layout.push_back({d.name,
+                          {scale(d.left), scale(d.top), scale(d.left) + scale(d.width), scale(d.top) + scale(d.height)},
+                          scale(font.height),
+                          pictures ? std::max(16, scale(16)) : 0});
+    }
+    const FormDesc& f = form.Description();
+    layout.push_back({"MainForm", {0, 0, scale(f.clientWidth), scale(f.clientHeight)}, scale(f.font.height),
+                      win32::SystemMetricAtDpi(SM_CXSMICON, dpi)});
+    return layout;
+}
+
+// What the user sees of the panes and the focus, which a change of DPI leaves alone.
+struct UserView {
+    std::string normal, coded, key;
+    DWORD start = 0, end = 0;
+    LRESULT firstLine = 0;
+    HWND focus = nullptr;
+    friend bool operator==(const UserView&, const UserView&) = default;
+};
+
+UserView ViewOf(TMainForm& form) {
+    UserView view;
+    view.normal = WideTextOf(HandleOf(*form.MemoNormal));
+    view.coded = WideTextOf(HandleOf(*form.MemoQuibex));
+    view.key = WideTextOf(HandleOf(*form.EditCode));
+    HWND pane = HandleOf(*form.MemoNormal);
+    SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&view.start), reinterpret_cast<LPARAM>(&view.end));
+    view.firstLine = SendMessageW(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
+    view.focus = GetFocus();
+    return view;
+}
+
+// WM_DPICHANGED as the system sends it, with the rectangle it suggests: the
+// size the window asks for at that DPI, at that corner. The window goes there;
+// Wine keeps the frame of the system's DPI, so its size is the designed client
+// area in the frame it has, which on Windows is the size asked for.
+void ChangeDpi(HWND main, int dpi, POINT corner) {
+    SIZE size{};
+    ASSERT_TRUE(SendMessageW(main, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
+    RECT suggested{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(main, &now);
+    EXPECT_EQ(now.left, corner.x);
+    EXPECT_EQ(now.top, corner.y);
+}
+
+// The window laid out anew at each DPI it is sent, exactly as if it had
+// started there, and back where it began, the user's texts, selection, scroll
+// and focus untouched.
+TEST_F(Win32FormTest, DpiChangeLaysTheWindowOutAsAtStartAndBack) {
+    Show();
+    std::string lines;
+    for (int i = 0; i < 60; ++i) lines += "Ligne " + std::to_string(i) + " \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n";
+    form->MemoNormal->SetTextBuf(lines.c_str());
+    form->MemoQuibex->SetTextBuf("cod\xC3\xA9");
+    form->EditCode->SetText("CLEF");
+    HWND pane = Window("MemoNormal");
+    SetFocus(pane);
+    SendMessageW(pane, EM_SETSEL, 40, 55);
+    SendMessageW(pane, EM_LINESCROLL, 0, 20);
+    const UserView before = ViewOf(*form);
+    ASSERT_EQ(before.firstLine, 20);
+    RECT startRect{};
+    GetWindowRect(Main(), &startRect);
+    const std::vector<LaidOut> start = LayoutOf(*form);
+    ASSERT_EQ(start, DesignedLayout(*form, Dpi()));
+
+    for (const std::vector<int>& changes : {std::vector<int>{144, Dpi()}, std::vector<int>{120, 192, Dpi()}}) {
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const int dpi = changes[i];
+            SCOPED_TRACE("at " + std::to_string(dpi) + " DPI");
+            // Moved a little with each change, and back to the start with the last.
+            const int shift = i + 1 == changes.size() ? 0 : 7 * dpi / 96;
+            ChangeDpi(Main(), dpi, {startRect.left + shift, startRect.top + shift});
+            EXPECT_EQ(LayoutOf(*form), DesignedLayout(*form, dpi));
+            EXPECT_TRUE(ViewOf(*form) == before) << "texts, selection, scroll or focus changed";
+        }
+        RECT endRect{};
+        GetWindowRect(Main(), &endRect);
+        EXPECT_TRUE(EqualRect(&endRect, &startRect)) << "not back where it began";
+        EXPECT_EQ(LayoutOf(*form), start);
+    }
+}
+
+// The client area of a window picture kept by the end-to-end tests: the frame
+// is as wide on the left, the right and the bottom.
+std::optional<e2e::Image> KeptClientArea(const char* name, int width, int height) {
+    std::string path = std::string("Z:") + QUIBEX_REFERENCE_DIR + "/" + name;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::optional<e2e::Image> kept = e2e::LoadBmp(path);
+    if (!kept || kept->width < width || kept->height < height) return std::nullopt;
+    const int border = (kept->width - width) / 2;
+    const int top = kept->height - height - border;
+    e2e::Image client;
+    client.width = width;
+    client.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) client.pixels.push_back(kept->At(border + x, top + y));
+    return client;
+}
+
+// A window moved to 144 DPI, and back, looks pixel for pixel as one started at
+// that DPI (the pictures the end-to-end tests keep, taken inactive), inside its
+// frame and but for the panes' scroll bars: Wine draws those at the system's
+// DPI whatever the window's, as Windows does not for a per-monitor program.
+TEST_F(Win32FormTest, DpiChangeLooksAsAWindowStartedThere) {
+    if (Dpi() != 96) GTEST_SKIP() << "the kept pictures start at 96 DPI";
+    Show();
+    RECT rect{};
+    GetWindowRect(Main(), &rect);
+    const HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                       nullptr, nullptr, nullptr);
+    for (const auto& [dpi, kept] : {std::pair{144, "window-144dpi.bmp"}, std::pair{96, "window-96dpi.bmp"}}) {
+        SCOPED_TRACE(kept);
+        ChangeDpi(Main(), dpi, {rect.left, rect.top});
+        SetForegroundWindow(other);
+        SetActiveWindow(other);
+        SetFocus(other);
+        RedrawWindow(Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump();
+        RECT client{};
+        GetClientRect(Main(), &client);
+        MapWindowPoints(Main(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const std::optional<e2e::Image> expected = KeptClientArea(kept, client.right - client.left,
+                                                                  client.bottom - client.top);
+        ASSERT_TRUE(expected) << "no picture " << kept;
+        // Wine draws the panes' scroll bars as wide as at the system's DPI: they
+        // are left out, the width of either DPI's and the pane's border.
+        std::vector<RECT> scrollBars;
+        for (TMemo* pane : {form->MemoNormal, form->MemoQuibex}) {
+            RECT bar{};
+            GetWindowRect(HandleOf(*pane), &bar);
+            MapWindowPoints(nullptr, Main(), reinterpret_cast<POINT*>(&bar), 2);
+            bar.left = bar.right - std::max(GetSystemMetrics(SM_CXVSCROLL), win32::SystemMetricAtDpi(SM_CXVSCROLL, dpi)) -
+                       2 * GetSystemMetrics(SM_CXEDGE);
+            scrollBars.push_back(bar);
+        }
+        auto leftOut = [&](int x, int y) {
+            const POINT p{x, y};
+            return std::any_of(scrollBars.begin(), scrollBars.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+        };
+        std::size_t differing = 0;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            Pump();
+            const e2e::Image shown = e2e::CaptureScreen(client);
+            differing = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) differing += shown.At(x, y) != expected->At(x, y) && !leftOut(x, y);
+            if (differing == 0) break;
+            Sleep(20);
+        }
+        EXPECT_EQ(differing, 0u) << "pixels differ from the kept picture";
+    }
+    DestroyWindow(other);
+}
+
 // ---- Keyboard: Tab order, and the keys that dialogs give a meaning ----
 
 TEST_F(Win32FormTest, TabAndShiftTabWalkTheTabOrderRoundTheWindow) {

@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/component_factory.h"
+#include "platform/window_placement.h"
 #include "platform/win32/state.h"
 #include "platform/win32/wide_text.h"
 
@@ -196,6 +197,9 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+void LayOut(TForm& form, int dpi);
+SIZE FormFrame(const TForm& form, int dpi);
+
 TForm* FormOf(HWND hwnd) {
     TControl* control = ControlOf(hwnd);
     return control && control->Desc().kind == ComponentKind::Form ? &control->Form() : nullptr;
@@ -238,6 +242,18 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             case WM_GETFONT:
                 return reinterpret_cast<LRESULT>(form->Impl().hfont);
+            case WM_DPICHANGED: {  // onto a monitor of another DPI, or its scale changed
+                // Where the system suggests; the size is the layout's, which
+                // WM_GETDPISCALEDSIZE gave the system for its suggestion.
+                const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+                ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                LayOut(*form, HIWORD(wParam));
+                return 0;
+            }
+            case WM_GETDPISCALEDSIZE:  // the size the system then suggests: exactly the layout's
+                *reinterpret_cast<SIZE*>(lParam) = FormFrame(*form, static_cast<int>(wParam));
+                return TRUE;
             case WM_SYSCOMMAND: {
                 const auto& commands = form->SystemCommands();
                 for (std::size_t i = 0; i < commands.size(); ++i)
@@ -294,40 +310,148 @@ ChildWindowKind KindOf(const ComponentDesc& desc) {
     throw std::logic_error(std::string("no window for ") + desc.name);
 }
 
+// The button's pictures at that DPI; the ones it had go once it has the new ones.
 void AttachPictures(TControl& control, HWND hwnd, int dpi) {
     const ComponentDesc& desc = control.Desc();
-    control.Impl().images = LoadButtonImages(desc.glyph, dpi);
+    ImageListOwner images = LoadButtonImages(desc.glyph, dpi);
     const bool pictureOnly = !desc.caption || !*desc.caption;
     BUTTON_IMAGELIST pictures{};
-    pictures.himl = control.Impl().images.get();
+    pictures.himl = images.get();
     pictures.uAlign = pictureOnly ? BUTTON_IMAGELIST_ALIGN_CENTER : BUTTON_IMAGELIST_ALIGN_LEFT;
     if (!pictureOnly) pictures.margin.left = ScaleToDpi(6, dpi);
     ::SendMessageW(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+    control.Impl().images = std::move(images);
+}
+
+// What the user sees of a pane or field that a new layout must not move: its
+// selection and the first line it shows.
+struct EditView {
+    DWORD start = 0, end = 0;
+    LRESULT firstLine = 0;
+};
+
+EditView ViewOf(HWND edit) {
+    EditView view;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&view.start), reinterpret_cast<LPARAM>(&view.end));
+    view.firstLine = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    return view;
+}
+
+void Restore(HWND edit, const EditView& view) {
+    const EditView now = ViewOf(edit);
+    if (now.start != view.start || now.end != view.end) ::SendMessageW(edit, EM_SETSEL, view.start, view.end);
+    const LRESULT shift = view.firstLine - ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (shift != 0 && (::GetWindowLongPtrW(edit, GWL_STYLE) & ES_MULTILINE))
+        ::SendMessageW(edit, EM_LINESCROLL, 0, shift);
+}
+
+// One control at the form's DPI: its place and size in its parent, its font and its pictures.
+void LayOutControl(TControl& control, FormImpl& state) {
+    HWND hwnd = control.Impl().hwnd;
+    if (!hwnd) return;
+    const ComponentDesc& desc = control.Desc();
+    const bool isEdit = desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit;
+    const EditView view = isEdit ? ViewOf(hwnd) : EditView{};
+    auto scale = [&](int value) { return ScaleToDpi(value, state.dpi); };
+    ::SetWindowPos(hwnd, nullptr, scale(desc.left), scale(desc.top), scale(desc.width), scale(desc.height),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    control.Impl().hfont = state.Font(control.Impl().font);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.Impl().hfont), TRUE);
+    if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, state.dpi);
+    if (isEdit) Restore(hwnd, view);
+}
+
+// The form's own icons at its DPI, big and small; the old ones go once the window has the new ones.
+void LoadIcons(TForm& form) {
+    const FormDesc& desc = form.Description();
+    FormImpl& state = form.FormState();
+    if (!desc.icon) return;
+    auto load = [&](int width, int height) {
+        return IconOwner(static_cast<HICON>(::LoadImageW(
+            Instance(), Wide(desc.icon).c_str(), IMAGE_ICON, SystemMetricAtDpi(width, state.dpi),
+            SystemMetricAtDpi(height, state.dpi), 0)));
+    };
+    IconOwner big = load(SM_CXICON, SM_CYICON);
+    IconOwner small = load(SM_CXSMICON, SM_CYSMICON);
+    if (!big || !small) throw std::runtime_error(std::string("missing icon ") + desc.icon);
+    HWND hwnd = form.Impl().hwnd;
+    ::SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    state.bigIcon = std::move(big);
+    state.smallIcon = std::move(small);
+}
+
+// Fixed size: no thick frame, no maximise box.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+// The form's outer size at that DPI, around the description's client area
+// scaled, from the system's frame metrics at that DPI: the size to ask for
+// before the window is there.
+SIZE FormFrame(const TForm& form, int dpi) {
+    const FormDesc& desc = form.Description();
+    return FrameSize(ScaleToDpi(desc.clientWidth, dpi), ScaleToDpi(desc.clientHeight, dpi), kFormStyle, kFormExStyle,
+                     dpi);
+}
+
+// Everything of the form that depends on its DPI, but for where the window
+// stands: at creation, and again when the window comes onto a monitor of
+// another DPI. The fonts of the old layout go once no window uses them.
+void LayOut(TForm& form, int dpi) {
+    FormImpl& state = form.FormState();
+    state.dpi = dpi;
+    const auto previousFonts = std::move(state.fonts);
+    state.fonts.clear();
+    form.Impl().hfont = state.Font(form.Impl().font);
+    for (const auto& component : form.Components()) LayOutControl(*component, state);
+    LoadIcons(form);
+    // The client area exactly as designed, inside the frame the window has now
+    // (Wine, unlike Windows, keeps the frame of the system's DPI).
+    HWND hwnd = form.Impl().hwnd;
+    RECT rect{}, client{};
+    ::GetWindowRect(hwnd, &rect);
+    ::GetClientRect(hwnd, &client);
+    const FormDesc& desc = form.Description();
+    const int width = ScaleToDpi(desc.clientWidth, dpi) + (rect.right - rect.left) - client.right;
+    const int height = ScaleToDpi(desc.clientHeight, dpi) + (rect.bottom - rect.top) - client.bottom;
+    ::SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The designed place on the screen, unless the window would not fit the work
+// area of the monitor that holds it.
+void PlaceOnScreen(TForm& form) {
+    const FormDesc& desc = form.Description();
+    HWND hwnd = form.Impl().hwnd;
+    const POINT designed{desc.left, desc.top};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    const RECT& work = monitor.rcWork;
+    const TPoint place = PlaceInWorkArea({desc.left, desc.top}, rect.right - rect.left, rect.bottom - rect.top,
+                                         {work.left, work.top, work.right, work.bottom});
+    ::SetWindowPos(hwnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CreateChildWindow(TControl& control) {
     const ComponentDesc& desc = control.Desc();
-    FormImpl& formState = control.Form().FormState();
     const ChildWindowKind kind = KindOf(desc);
-    const int dpi = formState.dpi;
-    auto scale = [dpi](int value) { return ScaleToDpi(value, dpi); };
 
+    // Placed, sized, given its font and its pictures by the form's layout.
     const std::wstring text = Wide(desc.caption ? desc.caption : desc.accessibleName ? desc.accessibleName : "");
     WindowOwner window(::CreateWindowExW(
-        kind.exStyle, Wide(kind.windowClass).c_str(), text.c_str(), kind.style, scale(desc.left),
-        scale(desc.top), scale(desc.width), scale(desc.height), control.Parent()->Impl().hwnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.Form(), desc))), Instance(), &control));
+        kind.exStyle, Wide(kind.windowClass).c_str(), text.c_str(), kind.style, 0, 0, 0, 0,
+        control.Parent()->Impl().hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.Form(), desc))),
+        Instance(), &control));
     if (!window) throw std::runtime_error(std::string("cannot create the window of ") + desc.name);
     HWND hwnd = window.get();
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 
     ControlImpl& impl = control.Impl();
     impl.font = EffectiveFont(control);
-    impl.hfont = formState.Font(impl.font);
-    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.hfont), FALSE);
     // No length limit on the panes nor on the key field, whose key may be of any length.
     if (desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit) ::SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
-    if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, dpi);
     impl.hwnd = window.release();  // from now on the parent window owns it
 }
 
@@ -355,7 +479,6 @@ void CreateFormWindow(TForm& form) {
     InitCommonControlsOnce();
     const FormDesc& desc = form.Description();
     FormImpl& state = form.FormState();
-    state.dpi = SystemDpi();
     state.background = SystemColorBrush(desc.color);
     if (!state.background) {
         state.ownBrush.reset(::CreateSolidBrush(ToColorRef(desc.color)));
@@ -366,32 +489,16 @@ void CreateFormWindow(TForm& form) {
     RegisterClassOnce(windowClass.c_str(), FormProc);
     RegisterClassOnce(kPanelClass, PanelProc);
 
-    // Fixed size: no thick frame, no maximise box; the client area is the description's, scaled.
-    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, ScaleToDpi(desc.clientWidth, state.dpi), ScaleToDpi(desc.clientHeight, state.dpi)};
-    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    // The position is a place on the screen, in the screen's own pixels. Hidden until Run shows it.
+    // The position is a place on the screen, in the screen's own pixels; the
+    // layout sets the size again. Hidden until Run shows it.
     const std::wstring caption = Wide(desc.caption ? desc.caption : "");
-    state.window.reset(::CreateWindowExW(exStyle, Wide(windowClass).c_str(), caption.c_str(), style, desc.left,
-                                         desc.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                         nullptr, Instance(), static_cast<TControl*>(&form)));
+    const SIZE frame = FormFrame(form, SystemDpi());
+    state.window.reset(::CreateWindowExW(kFormExStyle, Wide(windowClass).c_str(), caption.c_str(), kFormStyle,
+                                         desc.left, desc.top, frame.cx, frame.cy, nullptr, nullptr, Instance(),
+                                         static_cast<TControl*>(&form)));
     if (!state.window) throw std::runtime_error(std::string("cannot create the window ") + desc.name);
-    HWND hwnd = state.window.get();
-    form.Impl().hwnd = hwnd;
+    form.Impl().hwnd = state.window.get();
     form.Impl().font = desc.font;
-    form.Impl().hfont = state.Font(desc.font);
-
-    if (desc.icon) {
-        auto load = [&](int width, int height) {
-            return static_cast<HICON>(::LoadImageW(Instance(), Wide(desc.icon).c_str(), IMAGE_ICON, width, height, 0));
-        };
-        state.bigIcon.reset(load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)));
-        state.smallIcon.reset(load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)));
-        if (!state.bigIcon || !state.smallIcon) throw std::runtime_error(std::string("missing icon ") + desc.icon);
-        ::SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.bigIcon.get()));
-        ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.smallIcon.get()));
-    }
 }
 
 // Messages sent while the windows are torn down reach no handler.
@@ -532,6 +639,13 @@ TForm::TForm(const FormDesc& desc)
             throw std::logic_error(std::string("no parent for ") + desc.components[i].name);
         }
     components_ = std::move(built);
+    try {
+        LayOut(*this, WindowDpi(Impl().hwnd));
+        PlaceOnScreen(*this);
+    } catch (...) {
+        DestroyFormWindow(*this);
+        throw;
+    }
 }
 
 // The window goes first, taking its children with it, while every control

@@ -33,6 +33,12 @@ void ProcessMessage(HWND main, MSG& message);
 
 // The system's pixels per inch (96 when it cannot be read).
 int SystemDpi();
+// The pixels per inch of the monitor a window is on, where the system tells; else SystemDpi().
+int WindowDpi(HWND window);
+// A system metric (icon sizes...) at that DPI.
+int SystemMetricAtDpi(int metric, int dpi);
+// The outer size of a window of that client size and style at that DPI.
+SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi);
 
 // A length of the 96-DPI form description at that many pixels per inch.
 int ScaleToDpi(int value, int dpi);

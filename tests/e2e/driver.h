@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/screen_image.h"
+
 namespace e2e {
 
 // Generous: waiting costs nothing when things work, and Wine machines are noisy.
@@ -57,20 +59,6 @@ private:
     DWORD previous_ = 0;
 };
 
-// Pixels as 0x00RRGGBB, rows from the top.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// What the screen shows in that rectangle (screen coordinates).
-Image CaptureScreen(const RECT& area);
-// Writes a 24-bit bottom-up BMP; false if the file cannot be written.
-bool SaveBmp(const Image& image, const std::string& path);
-// Reads a BMP that SaveBmp wrote; nothing if the file is missing or of another kind.
-std::optional<Image> LoadBmp(const std::string& path);
 
 // The fewest pixels that change when the icon, drawn at that size, is laid over
 // the image at any one place: 0 where the image shows exactly that icon.
