@@ -38,6 +38,7 @@ test-native: native
 
 test-wine: win64 win32 dist
 	@bash scripts/with-wine.sh bash scripts/test-windows.sh $(BUILD)
+	@bash scripts/test-small-screens.sh $(BUILD)
 
 # A second build of the release in another folder, the executables' hardening, and the zip's size and sums.
 test-release: dist win64

@@ -694,6 +694,31 @@ TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
     ExpectLooksAsKept(q, "window-144dpi.bmp");
 }
 
+// The whole window on the screen, whatever its size and DPI, and at its
+// designed place wherever it fits there. Run on the usual screen with the
+// other tests, and on small ones by scripts/test-small-screens.sh.
+TEST(QuibexPlacement, OpensWhollyOnTheScreenAtItsDesignedPlaceWhereItFits) {
+    Quibex q;
+    ASSERT_TRUE(q.Start()) << q.Error();
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    RECT window{};
+    GetWindowRect(q.Window(), &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const std::string screen = std::to_string(work.right - work.left) + "x" + std::to_string(work.bottom - work.top);
+    SCOPED_TRACE(screen + " at " + std::to_string(q.Dpi()) + " DPI");
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_LE(window.bottom, work.bottom);
+    if (602 + width <= work.right && 202 + height <= work.bottom) {
+        EXPECT_EQ(window.left, 602);
+        EXPECT_EQ(window.top, 202);
+    }
+    EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(work),
+                             ShotPath(("quibex-placement-" + screen + "-" + std::to_string(q.Dpi()) + "dpi.bmp").c_str())));
+}
+
 // The executable's own records, read as Explorer reads them, without running it.
 class QuibexExecutable : public ::testing::Test {
 protected:
