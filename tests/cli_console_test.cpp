@@ -232,8 +232,7 @@ TEST(CliFileNames, ReadsTheWordListsInItsOwnFolderNamedOutsideCodePage1252) {
          {"quibex-cli.exe", "wfrench.txt", "wamerican.txt", "wngerman.txt", "wspanish.txt", "witalian.txt"})
         ASSERT_TRUE(CopyFileW(Utf8ToUtf16(beside + name).c_str(), Utf8ToUtf16(own + "\\" + name).c_str(), TRUE))
             << name << ": error " << GetLastError();
-    std::string coded = "Le tresor est cache dans le jardin.";
-    coded = UpperCase1252(coded);
+    std::string coded = UpperCase1252("Le tresor est cache dans le jardin.");
     CoderTexte(coded.data(), coded.size(), "MAISON");
     WriteWhole(folder / "coded.txt", coded);
 
