@@ -2,10 +2,11 @@
 
 #include "cli/console_output.h"
 #include "cli/crack_command.h"
+#include "cli/open_file.h"
 #include "cli/stream_io.h"
 
 #include "analysis/key_recovery.h"
-#include "codepage/cp1252.h"
+#include "codepage/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,17 +21,11 @@ namespace {
 
 constexpr std::string_view kProgram = "quibex-cli";
 
-// Message encoding: the key messages are French and hold an "e acute". On
-// Windows they are written as code page 1252 bytes, the code page of the
-// text the program works on and of the window itself (a console gets them as
-// characters, see console_output.h); on other systems as UTF-8, the
-// terminal's usual encoding. The source keeps both as escapes so
-// that it stays plain ASCII for every compiler.
-#ifdef _WIN32
-constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xE9)quibex";
-#else
+// Messages are UTF-8 inside, as are the arguments and file names they may
+// quote; WriteText (console_output.h) turns them into what the stream takes.
+// The source keeps the "e acute" as an escape so that it stays plain ASCII
+// for every compiler.
 constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
-#endif
 constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des lettres";
 
 constexpr std::string_view kUsage =
@@ -213,7 +208,7 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
 
 bool ReadKeyLine(const std::string& path, std::string* key, int* error) {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) {
         *error = ErrnoOr(ENOENT);
         return false;
@@ -283,7 +278,9 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
         ReportError(err, invocation.key_file, error);
         return kExitIo;
     }
-    const std::string key = UpperCase1252(typed_key);
+    // a..z become capitals, and no other letter ever becomes one of A-Z: any
+    // other byte of the key, UTF-8 or not, is refused.
+    const std::string key = UpperCaseUtf8(typed_key);
     const KeyVerdict verdict = CheckKey(key);
     if (invocation.action != Action::Crack && verdict.kind != KeyVerdict::Accepted) {
         Put(err, KeyRefusalMessage(verdict.kind));
@@ -296,7 +293,7 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
     std::FILE* source = in;
     if (!from_stdin) {
         errno = 0;
-        source = std::fopen(invocation.file.c_str(), "rb");
+        source = OpenFile(invocation.file, "rb");
         if (source == nullptr) {
             ReportError(err, input_name, ErrnoOr(ENOENT));
             return kExitIo;

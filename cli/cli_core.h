@@ -30,6 +30,8 @@ inline constexpr std::size_t kChunkSize = 64 * 1024;
 
 enum class Action { Encode, Decode, Crack, Help, Version };
 
+// One command line, parsed. Its texts, file names included, are UTF-8 on
+// Windows, where main takes the arguments in UTF-16; elsewhere the bytes given.
 struct Invocation {
     Action action = Action::Help;
     std::string key;   // as typed, before upper-casing
@@ -52,8 +54,7 @@ struct ParseOutcome {
 // "--" ends them. --help / -h and --version win as soon as they are met.
 ParseOutcome ParseArguments(std::span<const std::string_view> args);
 
-// The window's message for a refused key, in this platform's output encoding
-// (see cli_core.cpp). Empty for an accepted key.
+// The window's message for a refused key, in UTF-8. Empty for an accepted key.
 std::string_view KeyRefusalMessage(KeyVerdict::Kind kind);
 
 // The first line of the file at `path`, its line end (LF or CR LF) dropped,

@@ -1,5 +1,5 @@
 // How quibex-cli writes its messages (usage, version, refusals, errors): a
-// Windows console gets characters, anything else the bytes unchanged.
+// Windows console gets characters, anything else bytes.
 #pragma once
 
 #include <cstdio>
@@ -7,11 +7,13 @@
 
 namespace quibex_cli {
 
-// Writes text, in the message encoding of cli_core.cpp, to the stream. On
-// Windows, when the stream is a console, as UTF-16 through WriteConsoleW from
-// code page 1252, so that every console code page shows the accents; to a
-// file or a pipe, and on other systems, the bytes as they are. True if all of
-// it was written.
+// Writes a message, UTF-8 text, to the stream; true if all of it was written.
+// On Windows, a console gets it as UTF-16 through WriteConsoleW, so that every
+// character shows whatever the console's code page; a file or a pipe gets
+// code page 1252 bytes, the code page of the text the program works on, with
+// "?" for a character it cannot hold (the message may lose it, never the
+// data, which never goes through here). On other systems the UTF-8 bytes as
+// they are.
 bool WriteText(std::FILE* stream, std::string_view text);
 
 }  // namespace quibex_cli

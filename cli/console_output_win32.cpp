@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "codepage/utf8.h"
+
 namespace quibex_cli {
 
 namespace {
@@ -23,21 +25,20 @@ HANDLE ConsoleOf(std::FILE* stream) {
 
 bool WriteText(std::FILE* stream, std::string_view text) {
     HANDLE console = ConsoleOf(stream);
-    if (!console) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (!console) {
+        const std::string bytes = Utf8To1252(text);
+        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    }
 
     // What the stream still holds goes out first, in its order.
     if (std::fflush(stream) != 0) return false;
-    if (text.empty()) return true;
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    const int length = MultiByteToWideChar(1252, 0, text.data(), size, wide.data(), size);
-    if (length <= 0) return false;
-    for (int done = 0; done < length;) {
+    const std::wstring wide = Utf8ToUtf16(text);
+    for (std::size_t done = 0; done < wide.size();) {
         DWORD written = 0;
-        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(length - done), &written, nullptr) ||
+        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
             written == 0)
             return false;
-        done += static_cast<int>(written);
+        done += written;
     }
     return true;
 }

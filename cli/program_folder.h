@@ -5,8 +5,9 @@
 
 namespace quibex_cli {
 
-// The folder of this program's executable, without a trailing separator;
-// empty when the system does not tell.
+// The folder of this program's executable, without a trailing separator, in
+// the encoding of the program's file names (UTF-8 on Windows; the bytes of
+// the name elsewhere); empty when the system does not tell.
 std::string ProgramFolder();
 
 }  // namespace quibex_cli

@@ -2,16 +2,26 @@
 
 #include <windows.h>
 
+#include "codepage/utf8.h"
+
 namespace quibex_cli {
 
-// In the ANSI code page, as the program opens its files with fopen.
+// From the executable's Unicode name, in a buffer grown until the whole name
+// fits (a path may be longer than MAX_PATH).
 std::string ProgramFolder() {
-    char path[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH + 1);
-    if (length == 0 || length > MAX_PATH) return {};
-    const std::string exe(path, length);
-    const std::size_t separator = exe.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : exe.substr(0, separator);
+    std::wstring exe(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+        if (length == 0) return {};
+        if (length < exe.size()) {
+            exe.resize(length);
+            break;
+        }
+        if (exe.size() > 1 << 16) return {};  // beyond any path Windows takes
+        exe.resize(exe.size() * 2);
+    }
+    const std::size_t separator = exe.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::string() : Utf16ToUtf8(Utf16View(exe).substr(0, separator));
 }
 
 }  // namespace quibex_cli

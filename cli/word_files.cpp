@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "cli/open_file.h"
 #include "cli/program_folder.h"
 
 namespace quibex_cli {
@@ -17,7 +18,7 @@ struct FileCloser {
 // is reported.
 bool ReadListFile(const std::string& path, std::string* text, std::FILE* err) {
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
     if (!file) {
         if (errno != ENOENT && errno != ENOTDIR) ReportError(err, path, errno);
         return false;

@@ -1,19 +1,25 @@
 // The built quibex-cli.exe on Windows: its messages reach a pipe as the same
 // code page 1252 bytes as before, and a console as characters, so that a
-// console in code page 850 shows "(dé)quibex", not "(dÚ)quibex".
+// console in code page 850 shows "(dé)quibex", not "(dÚ)quibex"; and it
+// takes its command line, its files and its own folder by their Unicode
+// names, however far outside code page 1252 they are.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
 #include "codepage/cp1252.h"
+#include "codepage/utf8.h"
 #include "resources/version.h"
 
 namespace {
@@ -26,34 +32,38 @@ std::string WindowsPath(std::string path) {
     return "Z:" + path;
 }
 
-std::string CommandLine(const std::string& args) {
-    std::string line = "\"";
-    line += WindowsPath(QUIBEX_CLI_PATH);
-    line += "\" ";
-    line += args;
-    return line;
-}
+// A name outside code page 1252, in UTF-8: "Łódź-ΩЖ" (Polish, Greek,
+// Cyrillic), which that code page holds as "?ód?-??".
+const std::string kFarName = "\xC5\x81\xC3\xB3" "d\xC5\xBA-\xCE\xA9\xD0\x96";
+const std::string kFarName1252 = "?\xF3" "d?-??";
+const std::wstring kFarNameWide = L"\u0141\u00F3d\u017A-\u03A9\u0416";
 
 struct Handles {
     HANDLE input, output, error;
 };
 
-// Starts the companion with those standard handles and waits for its exit code.
-DWORD RunCompanion(const std::string& args, const Handles& handles) {
-    std::string command = CommandLine(args);
-    STARTUPINFOA startup{};
+// Starts the companion (the built one, unless `exe` names a copy) with a UTF-8
+// command line and those standard handles, in `folder` when one is given, and
+// waits for its exit code.
+DWORD RunCompanion(const std::string& args, const Handles& handles, const std::string& folder = {},
+                   const std::string& exe = WindowsPath(QUIBEX_CLI_PATH)) {
+    const std::string line = "\"" + exe + "\" " + args;
+    std::wstring command = Utf8ToUtf16(line);
+    const std::wstring directory = Utf8ToUtf16(folder);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = handles.input;
     startup.hStdOutput = handles.output;
     startup.hStdError = handles.error;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
-        ADD_FAILURE() << "cannot start " << command << " (error " << GetLastError() << ")";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : directory.c_str(), &startup, &started)) {
+        ADD_FAILURE() << "cannot start " << line << " (error " << GetLastError() << ")";
         return ~DWORD{0};
     }
     CloseHandle(started.hThread);
-    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0)) << command;
+    EXPECT_EQ(WaitForSingleObject(started.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0)) << line;
     DWORD code = ~DWORD{0};
     GetExitCodeProcess(started.hProcess, &code);
     CloseHandle(started.hProcess);
@@ -112,7 +122,10 @@ TEST(CliPipes, MessagesAreTheCodePageBytesAsBefore) {
         std::string err;
     } cases[] = {
         {"encode --key=", 1, "", "Merci de bien vouloir saisir le code de (d\xE9)quibex\r\n"},
-        {"encode --key \xE9", 1, "", "Le code ne doit contenir que des lettres\r\n"},
+        {"encode --key \xC3\xA9", 1, "", "Le code ne doit contenir que des lettres\r\n"},
+        // Letters that the ANSI command line gives as L and i, capitals A-Z then.
+        {"encode --key \xC5\x81" "AB", 1, "", "Le code ne doit contenir que des lettres\r\n"},
+        {"encode --key \xC4\xB1", 1, "", "Le code ne doit contenir que des lettres\r\n"},
         {"--help", 0, std::string(quibex_cli::UsageText()), ""},
         {"--version", 0, "quibex-cli " QUIBEX_VERSION_TEXT "\n", ""},
     };
@@ -125,6 +138,116 @@ TEST(CliPipes, MessagesAreTheCodePageBytesAsBefore) {
         EXPECT_EQ(out.Bytes(), c.out);
         EXPECT_EQ(err.Bytes(), c.err);
     }
+}
+
+// Removes a folder and everything in it, by their Unicode names.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// A fresh folder in the user's temporary folder, itself named outside code
+// page 1252, removed with what it holds when the test ends. Paths in UTF-8.
+class FarFolder {
+public:
+    FarFolder() {
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+        path_ = Utf16ToUtf8(Utf16View(temp, length)) + "quibex-" + kFarName + "-" +
+                std::to_string(GetCurrentProcessId());
+        RemoveTree(Utf8ToUtf16(path_));  // what a run cut short left
+        EXPECT_TRUE(CreateDirectoryW(Utf8ToUtf16(path_).c_str(), nullptr)) << "error " << GetLastError();
+    }
+    ~FarFolder() { RemoveTree(Utf8ToUtf16(path_)); }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriteWhole(const std::string& path, std::string_view data) {
+    HANDLE file = CreateFileW(Utf8ToUtf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD put = 0;
+    EXPECT_TRUE(WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &put, nullptr));
+    EXPECT_EQ(put, data.size()) << path;
+    CloseHandle(file);
+}
+
+// Files named outside code page 1252 are opened by their own names (an ANSI
+// command line would give "Lódz-??.txt"), in a folder named so too; a message
+// that names one gives a pipe what code page 1252 holds of the name.
+TEST(CliFileNames, OpensFilesNamedOutsideCodePage1252) {
+    FarFolder folder;
+    const std::string text = kFarName + ".txt";
+    WriteWhole(folder / text, "ATTACK AT DAWN");
+    WriteWhole(folder / (kFarName + "-key.txt"), "lemon\r\n");
+    const struct {
+        std::string args;
+        DWORD code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"encode --key LEMON " + text, 0, "LXFOPV EF RNHR", ""},
+        {"encode --key LEMON \"" + folder / text + "\"", 0, "LXFOPV EF RNHR", ""},
+        {"encode --key-file " + kFarName + "-key.txt " + text, 0, "LXFOPV EF RNHR", ""},
+        {"decode --key K " + kFarName + "-absent.txt", 3, "",
+         "quibex-cli: " + kFarName1252 + "-absent.txt: " + std::strerror(ENOENT) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        HANDLE nul = OpenInheritable("NUL", GENERIC_READ);
+        Capture out, err;
+        EXPECT_EQ(RunCompanion(c.args, {nul, out.WriteEnd(), err.WriteEnd()}, folder.path()), c.code);
+        CloseHandle(nul);
+        EXPECT_EQ(out.Bytes(), c.out);
+        EXPECT_EQ(err.Bytes(), c.err);
+    }
+}
+
+// Unpacked in a folder named outside code page 1252, the companion reads the
+// word lists beside it: crack finds the word key of a message of 28 capitals,
+// which needs them.
+TEST(CliFileNames, ReadsTheWordListsInItsOwnFolderNamedOutsideCodePage1252) {
+    FarFolder folder;
+    const std::string own = folder / "\xC5\x81ukasz-\xCE\xA9";  // "Łukasz-Ω"
+    ASSERT_TRUE(CreateDirectoryW(Utf8ToUtf16(own).c_str(), nullptr)) << "error " << GetLastError();
+    const std::string built = WindowsPath(QUIBEX_CLI_PATH);
+    const std::string beside = built.substr(0, built.rfind('\\') + 1);
+    for (const char* name :
+         {"quibex-cli.exe", "wfrench.txt", "wamerican.txt", "wngerman.txt", "wspanish.txt", "witalian.txt"})
+        ASSERT_TRUE(CopyFileW(Utf8ToUtf16(beside + name).c_str(), Utf8ToUtf16(own + "\\" + name).c_str(), TRUE))
+            << name << ": error " << GetLastError();
+    std::string coded = UpperCase1252("Le tresor est cache dans le jardin.");
+    CoderTexte(coded.data(), coded.size(), "MAISON");
+    WriteWhole(folder / "coded.txt", coded);
+
+    HANDLE nul = OpenInheritable("NUL", GENERIC_READ);
+    Capture out, err;
+    EXPECT_EQ(RunCompanion("crack --verbose coded.txt", {nul, out.WriteEnd(), err.WriteEnd()}, folder.path(),
+                           own + "\\quibex-cli.exe"),
+              0u);
+    CloseHandle(nul);
+    EXPECT_EQ(out.Bytes(), "MAISON\n");
+    const std::string said = err.Bytes();
+    EXPECT_NE(said.find("quibex-cli: word lists: French " + Utf8To1252(own) + "\\wfrench.txt, English "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("quibex-cli: the key is a word of the French list\r\n"), std::string::npos) << said;
 }
 
 // The user's temporary files that the companion makes (qbx*.tmp).
@@ -189,7 +312,7 @@ std::wstring ScreenText(HANDLE console) {
 // The console of a French Windows: code page 850, where the byte 0xE9 is "Ú".
 // (Wine's C runtime converts console writes itself, so there the bytes alone
 // would show right too; this checks what reaches the console on our path.)
-TEST(CliConsole, ShowsTheAccentInCodePage850) {
+TEST(CliConsole, ShowsTheAccentAndWholeNamesInCodePage850) {
     // Under Wine the test starts on a console it cannot read: a new one, and
     // this program's own output left where ctest reads it.
     const Handles own{GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
@@ -204,6 +327,7 @@ TEST(CliConsole, ShowsTheAccentInCodePage850) {
     HANDLE nul = OpenInheritable("NUL", GENERIC_READ);
 
     EXPECT_EQ(RunCompanion("encode --key=", {nul, console, console}), 1u);
+    EXPECT_EQ(RunCompanion("decode --key K " + kFarName + "-absent.txt", {nul, console, console}), 3u);
     EXPECT_EQ(RunCompanion("--help", {nul, console, console}), 0u);
     const std::wstring shown = ScreenText(console);
     CloseHandle(nul);
@@ -214,6 +338,8 @@ TEST(CliConsole, ShowsTheAccentInCodePage850) {
         << "the console does not show the message with its accent";
     EXPECT_NE(shown.find(L"usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]"), std::wstring::npos)
         << "the console does not show the usage";
+    EXPECT_NE(shown.find(L"quibex-cli: " + kFarNameWide + L"-absent.txt: "), std::wstring::npos)
+        << "the console does not show the file's whole name";
 }
 
 }  // namespace

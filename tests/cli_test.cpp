@@ -46,6 +46,7 @@ namespace {
 using quibex_cli::Action;
 namespace fs = std::filesystem;
 
+// The messages are UTF-8 inside; on Windows a file gets them as code page 1252 bytes.
 #ifdef _WIN32
 const std::string kEmptyKeyLine = "Merci de bien vouloir saisir le code de (d\xE9)quibex\n";
 #else
@@ -392,6 +393,9 @@ TEST(CliRun, CommandTable) {
         {"space in key", {"encode", "--key", "a b"}, "ABC", 1, "", kWrongByteLine},
         {"e acute in key", {"encode", "--key", "\xE9"}, "ABC", 1, "", kWrongByteLine},
         {"utf-8 e acute in key", {"encode", "--key", "\xC3\xA9"}, "ABC", 1, "", kWrongByteLine},
+        // Letters whose look-alike or capital elsewhere is a letter of A-Z.
+        {"utf-8 L with stroke in key", {"encode", "--key", "\xC5\x81" "AB"}, "ABC", 1, "", kWrongByteLine},
+        {"utf-8 dotless i in key", {"encode", "--key", "\xC4\xB1"}, "ABC", 1, "", kWrongByteLine},
         {"y diaeresis in key", {"encode", "--key", "\xFF"}, "ABC", 1, "", kWrongByteLine},
         {"key checked before file", {"encode", "--key", "1", "no/such/file"}, "", 1, "", kWrongByteLine},
         {"help", {"--help"}, "", 0, Usage(), ""},
@@ -443,6 +447,7 @@ TEST(CliRun, KeyFileTable) {
         {"stray CR kept", "LEMON\r\r\n", 1, "", kWrongByteLine},
         {"trailing space kept", "LEMON \n", 1, "", kWrongByteLine},
         {"NUL in key", std::string("LEM\0ON\n", 7), 1, "", kWrongByteLine},
+        {"utf-8 L with stroke", "\xC5\x81" "AB\n", 1, "", kWrongByteLine},
     };
     TempDir dir;
     const std::string path = (dir / "key.txt").string();
