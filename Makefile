@@ -45,6 +45,7 @@ test-release: dist win64
 	@JOBS=$(JOBS) bash scripts/check-reproducible.sh
 	@python3 tests/release/pe_check_test.py $(BUILD)/win32/ui/Quibex.exe $(BUILD)/win32/cli/quibex-cli.exe \
 	  $(BUILD)/win64/ui/Quibex.exe $(BUILD)/win64/cli/quibex-cli.exe
+	@python3 tests/release/manifest_check_test.py resources/quibex.manifest
 	@python3 tests/release/zip_check_test.py $(BUILD)/dist/Quibex-$$(sed -n 's/^#define QUIBEX_VERSION_TEXT "\(.*\)"$$/\1/p' \
 	  resources/version.h)-win32.zip
 

@@ -583,22 +583,53 @@ HWND MenuShown(const Quibex& q) {
     return shown;
 }
 
+// Pixels of the image dark enough to be text.
+std::size_t DarkPixels(const e2e::Image& image) {
+    return static_cast<std::size_t>(std::count_if(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
+        return ((p >> 16) & 0xFF) < 0x50 && ((p >> 8) & 0xFF) < 0x50 && (p & 0xFF) < 0x50;
+    }));
+}
+
+// The system menu opened with Alt+Space, as the user opens it; nullptr if none shows.
+HWND OpenSystemMenuByKeyboard(const Quibex& q) {
+    SetForegroundWindow(q.Window());
+    if (!e2e::WaitUntil([&] { return GetForegroundWindow() == q.Window(); })) return nullptr;
+    PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    HWND menu = nullptr;
+    e2e::WaitUntil([&] { return (menu = MenuShown(q)) != nullptr; });
+    return menu;
+}
+
+// The open menu shows its items, its last one (« Trouver la clé », whose
+// caption win32_form_test reads) written at its bottom, once it has drawn
+// them: its picture goes beside the other screenshots. Menus are not seen
+// from another process under Wine, so the last item is the menu's bottom
+// eighth, less its border: one item's height, below the last separator.
+::testing::AssertionResult ShowsItsItems(const Quibex& q, HWND shown, const std::string& picture) {
+    RECT area{};
+    GetWindowRect(shown, &area);
+    const int border = GetSystemMetrics(SM_CYEDGE) + 1;
+    const RECT last{area.left + border, area.bottom - (area.bottom - area.top) / 8, area.right - border,
+                    area.bottom - border};
+    const bool drawn = e2e::WaitUntil([&] {
+        q.Sync();
+        return DarkPixels(e2e::CaptureScreen(area)) > 200 && DarkPixels(e2e::CaptureScreen(last)) > 20;
+    });
+    e2e::SaveBmp(e2e::CaptureScreen(area), ShotPath(picture.c_str()));
+    if (!drawn)
+        return ::testing::AssertionFailure() << "the menu shows no text, or none in its last item; see " << picture;
+    return ::testing::AssertionSuccess();
+}
+
 // The system menu opened with Alt+Space, its last command chosen with Up
 // (from the first item round to the last) and Enter. A picture of the open
 // menu goes beside the other screenshots.
 ::testing::AssertionResult ChooseLastSystemCommandByKeyboard(const Quibex& q) {
-    SetForegroundWindow(q.Window());
-    if (!e2e::WaitUntil([&] { return GetForegroundWindow() == q.Window(); }))
-        return ::testing::AssertionFailure() << "the window does not come to the foreground";
-    PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
-    HWND menu = nullptr;
-    if (!e2e::WaitUntil([&] { return (menu = MenuShown(q)) != nullptr; }))
-        return ::testing::AssertionFailure() << "Alt+Space shows no menu";
+    HWND menu = OpenSystemMenuByKeyboard(q);
+    if (!menu) return ::testing::AssertionFailure() << "Alt+Space shows no menu";
+    if (auto shown = ShowsItsItems(q, menu, "quibex-system-menu.bmp"); !shown) return shown;
     PressKeys({{VK_UP, true}, {VK_UP, false}});
     q.Sync();
-    RECT area{};
-    GetWindowRect(menu, &area);
-    e2e::SaveBmp(e2e::CaptureScreen(area), ShotPath("quibex-system-menu.bmp"));
     PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
     return ::testing::AssertionSuccess();
 }
@@ -617,11 +648,19 @@ const std::string& FrenchProse() {
     return text;
 }
 
-// Pixels of the image dark enough to be text.
-std::size_t DarkPixels(const e2e::Image& image) {
-    return static_cast<std::size_t>(std::count_if(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
-        return ((p >> 16) & 0xFF) < 0x50 && ((p >> 8) & 0xFF) < 0x50 && (p & 0xFF) < 0x50;
-    }));
+
+// The system menu, opened from the keyboard, shows its items at 96 and 144 DPI.
+TEST(QuibexSystemMenu, ShowsItsItemsAtEachDpi) {
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        Quibex q;
+        ASSERT_TRUE(q.Start(dpi)) << q.Error();
+        HWND menu = OpenSystemMenuByKeyboard(q);
+        ASSERT_TRUE(menu) << "Alt+Space shows no menu";
+        EXPECT_TRUE(ShowsItsItems(q, menu, "quibex-system-menu-" + std::to_string(dpi) + "dpi.bmp"));
+        PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+        EXPECT_TRUE(e2e::WaitUntil([&] { return MenuShown(q) == nullptr; })) << "Esc leaves the menu open";
+    }
 }
 
 // « Trouver la clé » on a coded text pasted into the lower pane: the box says the
