@@ -649,20 +649,6 @@ const std::string& FrenchProse() {
 }
 
 
-// The system menu, opened from the keyboard, shows its items at 96 and 144 DPI.
-TEST(QuibexSystemMenu, ShowsItsItemsAtEachDpi) {
-    for (const int dpi : {96, 144}) {
-        SCOPED_TRACE(std::to_string(dpi) + " DPI");
-        Quibex q;
-        ASSERT_TRUE(q.Start(dpi)) << q.Error();
-        HWND menu = OpenSystemMenuByKeyboard(q);
-        ASSERT_TRUE(menu) << "Alt+Space shows no menu";
-        EXPECT_TRUE(ShowsItsItems(q, menu, "quibex-system-menu-" + std::to_string(dpi) + "dpi.bmp"));
-        PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
-        EXPECT_TRUE(e2e::WaitUntil([&] { return MenuShown(q) == nullptr; })) << "Esc leaves the menu open";
-    }
-}
-
 // « Trouver la clé » on a coded text pasted into the lower pane: the box says the
 // key, OK, Enter decodes; on a text too short, the warning says why.
 TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
@@ -731,6 +717,11 @@ TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
     ExpectLayout(q, 144);
     SaveScreenshot(q, "quibex-window-144dpi.bmp");
     ExpectLooksAsKept(q, "window-144dpi.bmp");
+    // The system menu at this DPI too (the key recovery's test opens it at the session's).
+    HWND menu = OpenSystemMenuByKeyboard(q);
+    ASSERT_TRUE(menu) << "Alt+Space shows no menu";
+    EXPECT_TRUE(ShowsItsItems(q, menu, "quibex-system-menu-144dpi.bmp"));
+    PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
 }
 
 // The whole window on the screen, whatever its size and DPI, and at its
