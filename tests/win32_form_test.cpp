@@ -614,20 +614,26 @@ std::optional<e2e::Image> KeptClientArea(const char* name, int width, int height
     return client;
 }
 
-// A window moved to 144 DPI, and back, looks pixel for pixel as one started at
-// that DPI (the pictures the end-to-end tests keep, taken inactive), inside its
-// frame and but for the panes' scroll bars: Wine draws those at the system's
-// DPI whatever the window's, as Windows does not for a per-monitor program.
+// A window moved to 144 DPI and back, then to 120 and 192 and back, looks
+// pixel for pixel as one started at each DPI (the pictures the end-to-end
+// tests keep, taken inactive), inside its frame and but for the panes' scroll
+// bars: Wine draws those at the system's DPI whatever the window's, as
+// Windows does not for a per-monitor program.
 TEST_F(Win32FormTest, DpiChangeLooksAsAWindowStartedThere) {
     if (Dpi() != 96) GTEST_SKIP() << "the kept pictures start at 96 DPI";
     Show();
-    RECT rect{};
-    GetWindowRect(Main(), &rect);
-    const HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
-                                       nullptr, nullptr, nullptr);
-    for (const auto& [dpi, kept] : {std::pair{144, "window-144dpi.bmp"}, std::pair{96, "window-96dpi.bmp"}}) {
-        SCOPED_TRACE(kept);
-        ChangeDpi(Main(), dpi, {rect.left, rect.top});
+    // The window that takes the activation, in the screen's far corner, away from the form.
+    const HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE,
+                                       GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) - 40, 40, 40,
+                                       nullptr, nullptr, nullptr, nullptr);
+    // At the screen's top-left corner, where the window fits whole at 192 DPI too.
+    const std::pair<int, const char*> steps[] = {
+        {144, "window-144dpi.bmp"}, {96, "window-96dpi.bmp"}, {120, nullptr}, {192, "window-192dpi.bmp"},
+        {96, "window-96dpi.bmp"}};
+    for (const auto& [dpi, kept] : steps) {
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        ChangeDpi(Main(), dpi, {0, 0});
+        if (!kept) continue;
         SetForegroundWindow(other);
         SetActiveWindow(other);
         SetFocus(other);

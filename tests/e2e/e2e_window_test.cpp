@@ -709,19 +709,24 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
     }
 }
 
-// At 144 pixels per inch the window and every control are one and a half times
-// their designed size and place.
-TEST(QuibexAt144Dpi, ScalesTheWholeLayout) {
-    Quibex q;
-    ASSERT_TRUE(q.Start(144)) << q.Error();
-    ExpectLayout(q, 144);
-    SaveScreenshot(q, "quibex-window-144dpi.bmp");
-    ExpectLooksAsKept(q, "window-144dpi.bmp");
-    // The system menu at this DPI too (the key recovery's test opens it at the session's).
-    HWND menu = OpenSystemMenuByKeyboard(q);
-    ASSERT_TRUE(menu) << "Alt+Space shows no menu";
-    EXPECT_TRUE(ShowsItsItems(q, menu, "quibex-system-menu-144dpi.bmp"));
-    PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+// At 144 and 192 pixels per inch the window and every control are one and a
+// half times and twice their designed size and place, look as kept, and the
+// system menu shows its items there too (the key recovery's test opens it at
+// the session's DPI).
+TEST(QuibexAtHigherDpi, ScalesTheWholeLayout) {
+    for (const int dpi : {144, 192}) {
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        const std::string suffix = std::to_string(dpi) + "dpi.bmp";
+        Quibex q;
+        ASSERT_TRUE(q.Start(dpi)) << q.Error();
+        ExpectLayout(q, dpi);
+        SaveScreenshot(q, ("quibex-window-" + suffix).c_str());
+        ExpectLooksAsKept(q, "window-" + suffix);
+        HWND menu = OpenSystemMenuByKeyboard(q);
+        ASSERT_TRUE(menu) << "Alt+Space shows no menu";
+        EXPECT_TRUE(ShowsItsItems(q, menu, "quibex-system-menu-" + suffix));
+        PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    }
 }
 
 // The whole window on the screen, whatever its size and DPI, and at its
