@@ -750,6 +750,14 @@ TEST(QuibexPlacement, OpensWhollyOnTheScreenAtItsDesignedPlaceWhereItFits) {
         EXPECT_EQ(window.left, 602);
         EXPECT_EQ(window.top, 202);
     }
+    // The picture of the whole screen, once the window is drawn on it.
+    RedrawWindow(q.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    e2e::WaitUntil([&] {
+        q.Sync();
+        const e2e::Image shown = e2e::CaptureScreen(window);
+        const auto black = std::count(shown.pixels.begin(), shown.pixels.end(), 0u);
+        return static_cast<std::size_t>(black) < shown.pixels.size() / 2;
+    });
     EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(work),
                              ShotPath(("quibex-placement-" + screen + "-" + std::to_string(q.Dpi()) + "dpi.bmp").c_str())));
 }
