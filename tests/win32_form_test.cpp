@@ -1131,6 +1131,30 @@ TEST_F(Win32FormTest, CoderChangesOnlyAToZOfAnyText) {
     }
 }
 
+// A text of code page 1252, given and read back as an ANSI program does, codes
+// to the same bytes as before the window took Unicode: every byte from 0x20
+// to 0xFF, line ends, and accented capitals that take no key letter.
+TEST_F(Win32FormTest, CodePage1252TextCodesToTheSameBytes) {
+    std::string everyByte;
+    for (int b = 0x20; b <= 0xFF; ++b) everyByte.push_back(static_cast<char>(b));
+    const std::string cases[] = {
+        everyByte,
+        "ATTAQUE \xC0 L'AUBE\r\n\xC9T\xC9 \x80 5 H, \x8A\x8C\x9F\r\nFIN",
+        everyByte + "\r\n" + everyByte,
+    };
+    form->EditCode->SetText("CLEF");
+    for (const std::string& plain : cases) {
+        SendMessageA(Window("MemoNormal"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(plain.c_str()));
+        form->BtnCoder->Click();
+        std::string coded = plain;
+        CoderTexte(coded.data(), coded.size(), "CLEF");
+        EXPECT_EQ(TextOf(Window("MemoQuibex")), coded);
+        SendMessageA(Window("MemoNormal"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        form->BtnDecoder->Click();
+        EXPECT_EQ(TextOf(Window("MemoNormal")), plain);
+    }
+}
+
 TEST_F(Win32FormTest, FocusIsSetAndReported) {
     Show();
     form->MemoQuibex->SetFocus();
