@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/quad_text.h"
+
 struct QuadKey {
     std::vector<int> key;  // shifts 0..25
-    // -16 ln P of the decoded capitals from the fourth on, each after the
+    // -16 ln P of the decoded symbols from the fourth on, each after the
     // three before it: lower is better.
     long long cost = 0;
     // Between the least sure key letter and its best other letter, the others
@@ -23,8 +25,8 @@ public:
     // all tried.
     static constexpr double kExhaustiveWork = 5e6;
 
-    // The capitals (0..25) and the language, as an index of kLetterQuads.
-    QuadSearch(const std::uint8_t* capitals, std::size_t n, int language);
+    // The text (kept by reference) and the language, as an index of kLetterModels.
+    QuadSearch(const QuadText& text, int language);
 
     // The best key of start.size() letters: every key when there are few
     // enough, else start and `restarts` seeded random keys, each improved one
@@ -40,8 +42,8 @@ private:
     long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
 
-    const std::uint8_t* capitals_;
-    std::size_t n_;
+    const QuadText& text_;
+    std::size_t n_;  // coded capitals
     const unsigned char* quads_;
-    mutable std::vector<std::uint8_t> scratch_;  // the decoded capitals of Cost
+    mutable std::vector<std::uint8_t> scratch_;  // the decoded symbols of Cost
 };
