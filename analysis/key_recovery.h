@@ -103,6 +103,10 @@ public:
     // Takes the next n bytes of the coded text.
     void Feed(const char* text, std::size_t n);
 
+    // Whether both have kept the same of what they were fed: then every
+    // Guess of one is that of the other.
+    bool operator==(const KeyRecovery& other) const;
+
     // Whether Guess would try word keys on what has been fed, given lists:
     // a caller need not read them otherwise.
     bool TriesWordKeys() const { return used_ <= kMaxWordCapitals; }

@@ -103,8 +103,24 @@ long long QuadSearch::Climb(std::vector<int>& key) const {
 }
 
 long long QuadSearch::WeakestLead(const std::vector<int>& key) const {
-    const long long cost = Cost(key);
     long long weakest = -1;
+    if (key.size() >= 4) {
+        // Only the windows that column j touches change with its letter.
+        std::vector<std::uint8_t> plain;
+        Decode(key, plain);
+        for (std::size_t j = 0; j < key.size(); ++j) {
+            const long long cost = ColumnCost(key, j, key[j], plain);
+            long long other = -1;
+            for (int s = 0; s < kLetters; ++s) {
+                if (s == key[j]) continue;
+                const long long c = ColumnCost(key, j, s, plain);
+                if (other < 0 || c < other) other = c;
+            }
+            if (weakest < 0 || other - cost < weakest) weakest = other - cost;
+        }
+        return std::max<long long>(weakest, 0);
+    }
+    const long long cost = Cost(key);
     std::vector<int> trial = key;
     for (std::size_t j = 0; j < key.size(); ++j) {
         long long other = -1;

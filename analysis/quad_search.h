@@ -9,6 +9,17 @@
 
 #include "analysis/quad_text.h"
 
+// The search's budget. The fuzz target's build lowers it
+// (QUIBEX_FUZZ_BUDGET), so that many more inputs are tried a second: every
+// path is still taken, on fewer keys.
+#ifdef QUIBEX_FUZZ_BUDGET
+inline constexpr double kQuadExhaustiveWork = 2e4;
+inline constexpr int kQuadRestarts = 1;
+#else
+inline constexpr double kQuadExhaustiveWork = 5e6;
+inline constexpr int kQuadRestarts = 8;
+#endif
+
 struct QuadKey {
     std::vector<int> key;  // shifts 0..25
     // -16 ln P of the decoded symbols from the fourth on, each after the
@@ -23,7 +34,7 @@ class QuadSearch {
 public:
     // Keys whose 26^length trials times the capitals stay under this are
     // all tried.
-    static constexpr double kExhaustiveWork = 5e6;
+    static constexpr double kExhaustiveWork = kQuadExhaustiveWork;
 
     // The text (kept by reference) and the language, as an index of kLetterModels.
     QuadSearch(const QuadText& text, int language);

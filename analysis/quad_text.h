@@ -23,8 +23,9 @@ struct QuadText {
     const unsigned char* Quads(int language) const;
 };
 
-// The model's byte for the window of four symbols that ends at plain[end].
-inline unsigned WindowCost(const unsigned char* quads, int alphabet, const std::uint8_t* plain, std::size_t end) {
+// The model's byte for the window of four symbols that ends at plain[end]:
+// the inner step of every search, inlined even in instrumented builds.
+[[gnu::always_inline]] inline unsigned WindowCost(const unsigned char* quads, int alphabet, const std::uint8_t* plain, std::size_t end) {
     return quads[((plain[end - 3] * alphabet + plain[end - 2]) * alphabet + plain[end - 1]) * alphabet + plain[end]];
 }
 

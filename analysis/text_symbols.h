@@ -54,6 +54,8 @@ public:
         for (int i = 0; i < taken_ && pending_ > 0; ++i) emit(SymbolOf1252(bytes_[i]));
     }
 
+    bool operator==(const SymbolReader&) const = default;
+
 private:
     bool Continues(std::uint8_t byte) {
         if ((byte & 0xC0) != 0x80) return false;
