@@ -105,12 +105,14 @@ TEST(KeyRecovery, AccuracyTiers) {
     }
 }
 
-// Whole sentences as they stand, each row at the shares it must reach, on
-// a small run of seeded cases; `make accuracy` measures 500 a row.
-TEST(KeyRecovery, SentenceRows) {
+// Whole sentences as they stand, the rows of fewer than 30 capitals (the
+// ones that word boundaries open) at the shares they must reach, on a small
+// run of seeded cases; `make accuracy` measures 500 in every row.
+TEST(KeyRecovery, ShortSentenceRows) {
     for (const SentenceRow& row : kSentenceRows) {
+        if (row.min_capitals >= 30) continue;
         SCOPED_TRACE(row.name);
-        const SentenceRowResult result = RunSentenceRow(row, Sentences(), Words(), 20, 7);
+        const SentenceRowResult result = RunSentenceRow(row, Sentences(), Words(), 10, 7);
         EXPECT_GE(result.word.Rate(), row.word_required) << result.word.right << " of " << result.word.cases;
         EXPECT_GE(result.random.Rate(), row.random_required) << result.random.right << " of " << result.random.cases;
         EXPECT_GE(result.noise.Rate(), row.noise_required) << result.noise.right << " of " << result.noise.cases;
