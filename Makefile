@@ -57,12 +57,13 @@ run: win64 win32
 
 CRACK_TEXTS := $(addprefix tests/crack_texts/,debian-faq-fr.txt debian-faq-en.txt debian-faq-de.txt \
   aptitude-doc-es.txt debian-faq-it.txt)
+CRACK_SENTENCES := $(addprefix tests/crack_texts/gnome-help-,fr.txt en.txt de.txt es.txt it.txt)
 
-# The key recovery's tiers on 500 cases each (a few minutes).
+# The key recovery's tiers on 500 cases each, then the rows of whole sentences (a few minutes).
 accuracy: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target crack_accuracy
-	@$(BUILD)/bench/bench/crack_accuracy 500 $(BUILD)/bench/words $(CRACK_TEXTS)
+	@$(BUILD)/bench/bench/crack_accuracy 500 $(BUILD)/bench/words $(CRACK_TEXTS) $(CRACK_SENTENCES)
 
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null

@@ -4,6 +4,11 @@
 // kept up to a fixed number (memory does not grow with the input), the rest
 // are only counted.
 //
+// The text as it stands is kept too while it is short (text_symbols.h):
+// its word boundaries and the accented capitals left in clear. Where it has
+// word boundaries, short texts are scored under models of letters and
+// boundaries, against random letters in the same word shapes.
+//
 // Method: for every key length, each key letter is first taken from the
 // single-letter statistics of its column, then the whole key is refined
 // against the letter-pair statistics of the text, one key letter at a time,
@@ -23,7 +28,7 @@
 // such a key pays the price of naming one word of the list instead of its
 // letters one by one, so a word wins over a free key of the same fit, and
 // a free key still wins when it fits much better. With word lists, 20
-// capitals are enough.
+// capitals are enough, and 12 where the text has word boundaries.
 #pragma once
 
 #include <array>
@@ -32,6 +37,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "analysis/text_symbols.h"
 
 class WordLists;
 
@@ -84,6 +91,7 @@ public:
     static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
+    static constexpr std::size_t kMinBoundaryCapitals = 12;  // with a word list, in text with word boundaries
     // Texts of up to this many capitals also try the words of the lists as
     // keys; on longer ones the letters of the key are found on their own.
     static constexpr std::size_t kMaxWordCapitals = 150;
@@ -94,6 +102,10 @@ public:
 
     // Takes the next n bytes of the coded text.
     void Feed(const char* text, std::size_t n);
+
+    // Whether both have kept the same of what they were fed: then every
+    // Guess of one is that of the other.
+    bool operator==(const KeyRecovery& other) const;
 
     // Whether Guess would try word keys on what has been fed, given lists:
     // a caller need not read them otherwise.
@@ -108,7 +120,19 @@ public:
                    const WordLists* words = nullptr) const;
 
 private:
+    // The text as it stands is kept over its first kMaxSymbolBytes bytes,
+    // up to kMaxSymbols symbols, while it holds few enough capitals to be
+    // scored so.
+    static constexpr std::size_t kMaxSymbols = 4096;
+    static constexpr std::uint64_t kMaxSymbolBytes = 1 << 16;
+    void KeepSymbol(int symbol);
+
     std::unique_ptr<std::uint8_t[]> capitals_;  // 0..25, the first kMaxCapitals capitals
     std::size_t used_ = 0;
     std::uint64_t seen_ = 0;
+    std::unique_ptr<std::uint8_t[]> symbols_;  // a boundary first, none twice in a row
+    std::size_t symbols_used_ = 0;
+    std::uint64_t symbol_bytes_ = 0;
+    bool symbols_over_ = false;  // the text is too long to be read as it stands
+    SymbolReader reader_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/letter_quads.h"
 
 namespace {
 
@@ -28,13 +27,14 @@ private:
 
 }  // namespace
 
-QuadSearch::QuadSearch(const std::uint8_t* capitals, std::size_t n, int language)
-    : capitals_(capitals), n_(n), quads_(reinterpret_cast<const unsigned char*>(kLetterQuads[language])) {}
+QuadSearch::QuadSearch(const QuadText& text, int language)
+    : text_(text), n_(text.capitals.size()), quads_(text.Quads(language)) {}
 
 void QuadSearch::Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const {
-    plain.resize(n_);
+    plain = text_.symbols;
     for (std::size_t i = 0, j = 0; i < n_; ++i) {
-        plain[i] = static_cast<std::uint8_t>(Minus(capitals_[i], key[j]));
+        const std::uint32_t at = text_.capitals[i];
+        plain[at] = static_cast<std::uint8_t>(Minus(text_.symbols[at], key[j]));
         if (++j == key.size()) j = 0;
     }
 }
@@ -43,23 +43,23 @@ long long QuadSearch::Cost(const std::vector<int>& key) const {
     std::vector<std::uint8_t>& plain = scratch_;
     Decode(key, plain);
     long long cost = 0;
-    for (std::size_t i = 3; i < n_; ++i)
-        cost += quads_[((plain[i - 3] * kLetters + plain[i - 2]) * kLetters + plain[i - 1]) * kLetters + plain[i]];
+    for (std::size_t end = 3; end < plain.size(); ++end) cost += WindowCost(quads_, text_.alphabet, plain.data(), end);
     return cost;
 }
 
 long long QuadSearch::ColumnCost(const std::vector<int>& key, std::size_t j, int s,
                                  std::vector<std::uint8_t>& plain) const {
-    // With at least four key letters, a window of four capitals holds one
+    // With at least four key letters, a window of four symbols holds one
     // capital of column j at most, so each window is counted once.
     const std::size_t length = key.size();
+    const std::size_t size = plain.size();
     long long cost = 0;
-    for (std::size_t at = j; at < n_; at += length) {
+    for (std::size_t k = j; k < n_; k += length) {
+        const std::uint32_t at = text_.capitals[k];
         const std::uint8_t kept = plain[at];
-        plain[at] = static_cast<std::uint8_t>(Minus(capitals_[at], s));
-        for (std::size_t end = std::max<std::size_t>(at, 3); end <= at + 3 && end < n_; ++end)
-            cost += quads_[((plain[end - 3] * kLetters + plain[end - 2]) * kLetters + plain[end - 1]) * kLetters +
-                           plain[end]];
+        plain[at] = static_cast<std::uint8_t>(Minus(text_.symbols[at], s));
+        for (std::size_t end = std::max<std::size_t>(at, 3); end <= at + 3 && end < size; ++end)
+            cost += WindowCost(quads_, text_.alphabet, plain.data(), end);
         plain[at] = kept;
     }
     return cost;
@@ -93,8 +93,8 @@ long long QuadSearch::Climb(std::vector<int>& key) const {
             }
             if (best != key[j]) {
                 key[j] = best;
-                for (std::size_t at = j; at < n_; at += length)
-                    plain[at] = static_cast<std::uint8_t>(Minus(capitals_[at], best));
+                for (std::size_t k = j; k < n_; k += length)
+                    plain[text_.capitals[k]] = static_cast<std::uint8_t>(Minus(text_.symbols[text_.capitals[k]], best));
                 again = true;
             }
         }
@@ -103,8 +103,24 @@ long long QuadSearch::Climb(std::vector<int>& key) const {
 }
 
 long long QuadSearch::WeakestLead(const std::vector<int>& key) const {
-    const long long cost = Cost(key);
     long long weakest = -1;
+    if (key.size() >= 4) {
+        // Only the windows that column j touches change with its letter.
+        std::vector<std::uint8_t> plain;
+        Decode(key, plain);
+        for (std::size_t j = 0; j < key.size(); ++j) {
+            const long long cost = ColumnCost(key, j, key[j], plain);
+            long long other = -1;
+            for (int s = 0; s < kLetters; ++s) {
+                if (s == key[j]) continue;
+                const long long c = ColumnCost(key, j, s, plain);
+                if (other < 0 || c < other) other = c;
+            }
+            if (weakest < 0 || other - cost < weakest) weakest = other - cost;
+        }
+        return std::max<long long>(weakest, 0);
+    }
+    const long long cost = Cost(key);
     std::vector<int> trial = key;
     for (std::size_t j = 0; j < key.size(); ++j) {
         long long other = -1;

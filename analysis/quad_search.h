@@ -7,9 +7,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/quad_text.h"
+
+// The search's budget. The fuzz target's build lowers it
+// (QUIBEX_FUZZ_BUDGET), so that many more inputs are tried a second: every
+// path is still taken, on fewer keys.
+#ifdef QUIBEX_FUZZ_BUDGET
+inline constexpr double kQuadExhaustiveWork = 2e4;
+inline constexpr int kQuadRestarts = 1;
+#else
+inline constexpr double kQuadExhaustiveWork = 5e6;
+inline constexpr int kQuadRestarts = 8;
+#endif
+
 struct QuadKey {
     std::vector<int> key;  // shifts 0..25
-    // -16 ln P of the decoded capitals from the fourth on, each after the
+    // -16 ln P of the decoded symbols from the fourth on, each after the
     // three before it: lower is better.
     long long cost = 0;
     // Between the least sure key letter and its best other letter, the others
@@ -21,10 +34,10 @@ class QuadSearch {
 public:
     // Keys whose 26^length trials times the capitals stay under this are
     // all tried.
-    static constexpr double kExhaustiveWork = 5e6;
+    static constexpr double kExhaustiveWork = kQuadExhaustiveWork;
 
-    // The capitals (0..25) and the language, as an index of kLetterQuads.
-    QuadSearch(const std::uint8_t* capitals, std::size_t n, int language);
+    // The text (kept by reference) and the language, as an index of kLetterModels.
+    QuadSearch(const QuadText& text, int language);
 
     // The best key of start.size() letters: every key when there are few
     // enough, else start and `restarts` seeded random keys, each improved one
@@ -40,8 +53,8 @@ private:
     long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
 
-    const std::uint8_t* capitals_;
-    std::size_t n_;
+    const QuadText& text_;
+    std::size_t n_;  // coded capitals
     const unsigned char* quads_;
-    mutable std::vector<std::uint8_t> scratch_;  // the decoded capitals of Cost
+    mutable std::vector<std::uint8_t> scratch_;  // the decoded symbols of Cost
 };

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "analysis/quad_text.h"
 #include "analysis/word_lists.h"
 
 struct WordSearchResult {
@@ -21,7 +22,6 @@ struct WordSearchResult {
     long long second_cost = -1;
 };
 
-// Tries every word of `group` as the key of the capitals (0..25) under the
-// language's model (an index of kLetterQuads).
-WordSearchResult SearchWords(const std::uint8_t* capitals, std::size_t n, int language, const WordLists::Group& group,
-                             long long bound);
+// Tries every word of `group` as the key of the text under the language's
+// model (an index of kLetterModels).
+WordSearchResult SearchWords(const QuadText& text, int language, const WordLists::Group& group, long long bound);

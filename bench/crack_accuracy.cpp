@@ -1,19 +1,93 @@
-// Measures the key recovery on many coded excerpts of the texts given on the
-// command line (Windows-1252 prose that the letter statistics were not built
-// from), one a language in the order fr, en, de, es, it, per tier, with the
-// word lists of WORD_DIR, and prints the share of right answers.
-//     crack_accuracy CASES WORD_DIR TEXT...
+// Measures the key recovery on many coded excerpts of the prose texts given
+// on the command line (Windows-1252 prose that the letter statistics were not
+// built from), one a language in the order fr, en, de, es, it, per tier, with
+// the word lists of WORD_DIR, and prints the share of right answers; then,
+// given five more texts of one sentence a line in the same order, the rows
+// of whole sentences. With --sentences, only those rows. Four tiers are
+// measured at a time, each on one core.
+//     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]
+//     crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/crack_trials.h"
 
+namespace {
+
+constexpr unsigned kThreads = 4;
+
+// Runs job(0..count-1) on kThreads threads; each fills its own result.
+void RunAll(std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++) job(i);
+        });
+    for (std::thread& thread : threads) thread.join();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PrintShare(const char* what, const CrackTierResult& result, double required) {
+    std::printf("  %s %4zu/%zu %6.2f %% (need %.0f %%)", what, result.right, result.cases, 100 * result.Rate(),
+                100 * required);
+}
+
+void PrintTiers(const std::vector<std::string>& prose, const WordLists& words, std::size_t cases) {
+    constexpr std::size_t kCount = sizeof kCrackTiers / sizeof kCrackTiers[0];
+    std::vector<CrackTierResult> results(kCount);
+    std::vector<double> seconds(kCount);
+    RunAll(kCount, [&](std::size_t i) {
+        const auto start = std::chrono::steady_clock::now();
+        results[i] = RunCrackTier(kCrackTiers[i], prose, words, cases, 20261216);
+        seconds[i] = SecondsSince(start);
+    });
+    for (std::size_t i = 0; i < kCount; ++i)
+        std::printf("%-26s %5zu cases  %6.2f %% right (need %.0f %%)  %zu refused  %.2f ms a text\n",
+                    kCrackTiers[i].name, results[i].cases, 100 * results[i].Rate(), 100 * kCrackTiers[i].required,
+                    results[i].refused, 1000 * seconds[i] / static_cast<double>(results[i].cases));
+}
+
+void PrintSentenceRows(const std::vector<std::string>& sentences, const WordLists& words, std::size_t cases) {
+    constexpr std::size_t kCount = sizeof kSentenceRows / sizeof kSentenceRows[0];
+    std::vector<SentenceRowResult> results(kCount);
+    std::vector<double> seconds(kCount);
+    RunAll(kCount, [&](std::size_t i) {
+        const auto start = std::chrono::steady_clock::now();
+        results[i] = RunSentenceRow(kSentenceRows[i], sentences, words, cases, 20261217);
+        seconds[i] = SecondsSince(start);
+    });
+    std::printf("Whole sentences: keys found (word keys, random keys), random capitals refused, wrong keys given\n");
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const SentenceRow& row = kSentenceRows[i];
+        std::printf("%-16s", row.name);
+        PrintShare("words", results[i].word, row.word_required);
+        PrintShare("random", results[i].random, row.random_required);
+        PrintShare("noise", results[i].noise, row.noise_required);
+        std::printf("  wrong %zu  %.2f ms a text\n", results[i].wrong,
+                    1000 * seconds[i] / static_cast<double>(3 * results[i].noise.cases));
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: crack_accuracy CASES WORD_DIR TEXT...\n");
+    const bool only_sentences = argc > 3 && std::strcmp(argv[3], "--sentences") == 0;
+    const int first = only_sentences ? 4 : 3;
+    if (argc - first != 5 && (only_sentences || argc - first != 10)) {
+        std::fprintf(stderr,
+                     "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]\n"
+                     "       crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT\n");
         return 2;
     }
     const std::size_t cases = std::strtoul(argv[1], nullptr, 10);
@@ -23,20 +97,21 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::vector<std::string> texts;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         texts.push_back(ReadUpperCased(argv[i]));
         if (texts.back().empty()) {
             std::fprintf(stderr, "crack_accuracy: cannot read %s\n", argv[i]);
             return 3;
         }
     }
-    for (const CrackTier& tier : kCrackTiers) {
-        const auto start = std::chrono::steady_clock::now();
-        const CrackTierResult result = RunCrackTier(tier, texts, words, cases, 20261216);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-26s %5zu cases  %6.2f %% right (need %.0f %%)  %zu refused  %.2f ms a text\n", tier.name,
-                    result.cases, 100 * result.Rate(), 100 * tier.required, result.refused,
-                    1000 * seconds / static_cast<double>(result.cases));
+    if (only_sentences) {
+        PrintSentenceRows(texts, words, cases);
+        return 0;
+    }
+    PrintTiers(std::vector<std::string>(texts.begin(), texts.begin() + 5), words, cases);
+    if (texts.size() == 10) {
+        std::printf("\n");
+        PrintSentenceRows(std::vector<std::string>(texts.begin() + 5, texts.end()), words, cases);
     }
     return 0;
 }

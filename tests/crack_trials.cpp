@@ -1,5 +1,6 @@
 #include "tests/crack_trials.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +8,7 @@
 #include "analysis/key_recovery.h"
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
+#include "codepage/utf8.h"
 
 namespace {
 
@@ -60,6 +62,18 @@ std::string RandomWord(const WordLists& words, KeyLanguage language, Draw& draw)
     }
 }
 
+std::string RandomKey(std::size_t min_length, std::size_t max_length, Draw& draw) {
+    std::string key(min_length + draw.Below(max_length - min_length + 1), 'A');
+    for (char& letter : key) letter = static_cast<char>('A' + draw.Below(26));
+    return key;
+}
+
+std::size_t CapitalsIn(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += IsCapital(c);
+    return n;
+}
+
 std::string ShortestPeriod(const std::string& key) {
     for (std::size_t period = 1; period < key.size(); ++period) {
         if (key.size() % period != 0) continue;
@@ -97,8 +111,7 @@ CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::strin
         if (tier.word_keys) {
             key = RandomWord(words, language, draw);
         } else {
-            key.assign(tier.min_key + draw.Below(tier.max_key - tier.min_key + 1), 'A');
-            for (char& letter : key) letter = static_cast<char>('A' + draw.Below(26));
+            key = RandomKey(tier.min_key, tier.max_key, draw);
         }
         std::string text = tier.random_letters ? RandomCapitals(tier.capitals, draw)
                                                : Excerpt(texts[c % texts.size()], tier.capitals, draw);
@@ -112,6 +125,63 @@ CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::strin
         if (tier.random_letters ? guess.kind != KeyGuess::Found
                                 : guess.kind == KeyGuess::Found && guess.key == ShortestPeriod(key))
             ++result.right;
+    }
+    return result;
+}
+
+std::vector<std::string> SentenceMessages(const std::string& lines, const SentenceRow& row) {
+    std::vector<std::string> messages;
+    std::string message;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        std::size_t end = lines.find('\n', start);
+        if (end == std::string::npos) end = lines.size();
+        const std::string line = lines.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        message += message.empty() ? line : " " + line;
+        const std::size_t capitals = CapitalsIn(message);
+        if (capitals < row.min_capitals) continue;
+        if (capitals <= row.max_capitals) messages.push_back(message);
+        message.clear();
+    }
+    return messages;
+}
+
+SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::string>& texts,
+                                 const WordLists& words, std::size_t cases, std::uint32_t seed) {
+    std::vector<std::vector<std::string>> messages;
+    for (const std::string& text : texts) messages.push_back(SentenceMessages(text, row));
+    Draw draw(seed);
+    SentenceRowResult result;
+    const auto guess = [&](const std::string& text, bool utf8) {
+        const std::string handed = utf8 ? Cp1252ToUtf8(text) : text;
+        KeyRecovery recovery;
+        recovery.Feed(handed.data(), handed.size());
+        return recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
+    };
+    const auto coded_case = [&](const std::string& plain, const std::string& key, bool utf8, CrackTierResult& tally) {
+        std::string text = plain;
+        CoderTexte(text.data(), text.size(), key);
+        const KeyGuess found = guess(text, utf8);
+        ++tally.cases;
+        if (found.kind != KeyGuess::Found) ++tally.refused;
+        else if (found.key == ShortestPeriod(key)) ++tally.right;
+        else ++result.wrong;
+    };
+    for (std::size_t c = 0; c < cases; ++c) {
+        const std::size_t l = c % texts.size();
+        if (messages[l].empty()) continue;
+        const std::string& plain = messages[l][draw.Below(messages[l].size())];
+        const bool utf8 = (c / texts.size()) % 2 == 1;
+        coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw), utf8, result.word);
+        coded_case(plain, RandomKey(1, std::max<std::size_t>(1, CapitalsIn(plain) / 10), draw), utf8, result.random);
+        std::string noise = plain;
+        for (char& ch : noise)
+            if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
+        const KeyGuess refused = guess(noise, utf8);
+        ++result.noise.cases;
+        if (refused.kind != KeyGuess::Found) ++result.noise.refused, ++result.noise.right;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // Accuracy trials of the key recovery: excerpts of upper-cased prose coded
 // with random keys, and texts of random capitals, in tiers of text length and
-// key length. Shared by the key recovery test and the accuracy tool.
+// key length; and whole everyday sentences as they stand, in rows of their
+// capital count. Shared by the key recovery test and the accuracy tool.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,35 @@ struct CrackTierResult {
     double Rate() const { return cases == 0 ? 0 : static_cast<double>(right) / static_cast<double>(cases); }
 };
 
+// Whole sentences of a band of capital counts, each tried three ways: coded
+// with a word of its language's list, coded with random letters (at most one
+// per 10 capitals), and with its capitals replaced by random ones, which
+// must be refused.
+struct SentenceRow {
+    const char* name;
+    std::size_t min_capitals;
+    std::size_t max_capitals;
+    double word_required;
+    double random_required;
+    double noise_required;
+};
+
+inline constexpr SentenceRow kSentenceRows[] = {
+    {"12-19 capitals", 12, 19, 0.80, 0.90, 0.98},
+    {"20-29 capitals", 20, 29, 0.95, 0.95, 0.98},
+    {"30-59 capitals", 30, 59, 0.98, 0.98, 0.98},
+    {"60-150 capitals", 60, 150, 0.99, 0.99, 0.98},
+};
+// At most this share of the coded sentences may come out with a wrong key.
+inline constexpr double kSentenceMaxWrong = 0.01;
+
+struct SentenceRowResult {
+    CrackTierResult word;
+    CrackTierResult random;
+    CrackTierResult noise;
+    std::size_t wrong = 0;  // coded sentences given a key that is not theirs
+};
+
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
 // when it cannot be read.
 std::string ReadUpperCased(const std::string& path);
@@ -56,3 +86,14 @@ WordLists ReadWordLists(const std::string& folder);
 // word lists. The same seed gives the same texts and keys everywhere.
 CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::string>& texts, const WordLists& words,
                              std::size_t cases, std::uint32_t seed);
+
+// The messages of a row from upper-cased lines of one sentence each: a line
+// as it stands, joined to the next ones only while it is too short, kept
+// when it ends within the row's band.
+std::vector<std::string> SentenceMessages(const std::string& lines, const SentenceRow& row);
+
+// Runs `cases` trials of each kind of a row on the sentences of the given
+// upper-cased texts, one a language in the order of KeyLanguage; every
+// second case is handed over in UTF-8, the others in Windows-1252.
+SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::string>& texts,
+                                 const WordLists& words, std::size_t cases, std::uint32_t seed);

@@ -9,8 +9,10 @@
 #include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
 #include "analysis/quad_search.h"
+#include "analysis/text_symbols.h"
 #include "analysis/word_lists.h"
 #include "analysis/word_search.h"
+#include "codepage/utf8.h"
 #include "tests/crack_trials.h"
 
 namespace {
@@ -27,6 +29,17 @@ const std::vector<std::string>& Texts() {
         return read;
     }();
     return texts;
+}
+
+// The everyday sentences, one a line, in the order of KeyLanguage.
+const std::vector<std::string>& Sentences() {
+    static const std::vector<std::string> sentences = [] {
+        std::vector<std::string> read;
+        for (const char* code : {"fr", "en", "de", "es", "it"})
+            read.push_back(ReadUpperCased(kTexts + "/gnome-help-" + code + ".txt"));
+        return read;
+    }();
+    return sentences;
 }
 
 const WordLists& Words() {
@@ -68,8 +81,17 @@ std::string Head(const std::string& text, std::size_t capitals) {
     return text.substr(0, i);
 }
 
+// The capitals of text alone, run together.
+std::string Glued(const std::string& text) {
+    std::string glued;
+    for (char c : text)
+        if (c >= 'A' && c <= 'Z') glued += c;
+    return glued;
+}
+
 TEST(KeyRecovery, FixturesAreThere) {
     for (const std::string& text : Texts()) ASSERT_GT(text.size(), 5000u) << "cannot read " << kTexts;
+    for (const std::string& text : Sentences()) ASSERT_GT(text.size(), 5000u) << "cannot read " << kTexts;
 }
 
 // Each tier at the share it must reach, on seeded cases that take the five
@@ -80,6 +102,21 @@ TEST(KeyRecovery, AccuracyTiers) {
         SCOPED_TRACE(tier.name);
         const CrackTierResult result = RunCrackTier(tier, Texts(), Words(), 40, 7);
         EXPECT_GE(result.Rate(), tier.required) << result.right << " of " << result.cases << " right";
+    }
+}
+
+// Whole sentences as they stand, the rows of fewer than 30 capitals (the
+// ones that word boundaries open) at the shares they must reach, on a small
+// run of seeded cases; `make accuracy` measures 500 in every row.
+TEST(KeyRecovery, ShortSentenceRows) {
+    for (const SentenceRow& row : kSentenceRows) {
+        if (row.min_capitals >= 30) continue;
+        SCOPED_TRACE(row.name);
+        const SentenceRowResult result = RunSentenceRow(row, Sentences(), Words(), 10, 7);
+        EXPECT_GE(result.word.Rate(), row.word_required) << result.word.right << " of " << result.word.cases;
+        EXPECT_GE(result.random.Rate(), row.random_required) << result.random.right << " of " << result.random.cases;
+        EXPECT_GE(result.noise.Rate(), row.noise_required) << result.noise.right << " of " << result.noise.cases;
+        EXPECT_LE(static_cast<double>(result.wrong), kSentenceMaxWrong * 2 * static_cast<double>(result.word.cases));
     }
 }
 
@@ -248,22 +285,86 @@ TEST(KeyRecoveryWords, FindsTheWordKeyOfAShortMessage) {
     }
 }
 
-// With a list of a language searched, 20 capitals are enough; without, 30.
-TEST(KeyRecoveryWords, ListsLowerTheMinimum) {
-    const std::string coded = Coded(Head(French(), 25), "MAISON");
-    const KeyGuess with = GuessWithWords(coded);
-    EXPECT_EQ(with.min_capitals, KeyRecovery::kMinWordCapitals);
-    EXPECT_EQ(with.kind, KeyGuess::Found);
-    const KeyGuess without = GuessOf(coded);
-    EXPECT_EQ(without.min_capitals, KeyRecovery::kMinCapitals);
-    EXPECT_EQ(without.kind, KeyGuess::TooFewCapitals);
-
+// With a list of a language searched, 20 capitals are enough, and 12 where
+// the text has word boundaries; without, 30. Groups of one length are no
+// words.
+TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
     WordLists german;
     german.Add(KeyLanguage::German, "haus\nmaison\n");
-    EXPECT_EQ(GuessOf(coded, KeyRecovery::kDefaultMaxLength, LanguageBit(KeyLanguage::French), &german).kind,
-              KeyGuess::TooFewCapitals);
-    EXPECT_EQ(GuessWithWords(Coded(Head(French(), KeyRecovery::kMinWordCapitals - 1), "MAISON")).kind,
-              KeyGuess::TooFewCapitals);
+    const std::string words = Coded(Head(French(), 25), "MAISON");
+    std::string fives;
+    for (const char c : Glued(words)) fives += (fives.size() % 6 == 5 ? " " : "") + std::string(1, c);
+    const struct {
+        const char* name;
+        std::string text;
+        const WordLists* lists;
+        KeyLanguages languages;
+        std::size_t min_capitals;
+        KeyGuess::Kind kind;
+    } cases[] = {
+        {"words, lists", words, &Words(), kAllKeyLanguages, KeyRecovery::kMinBoundaryCapitals, KeyGuess::Found},
+        {"run together, lists", Glued(words), &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals,
+         KeyGuess::Found},
+        {"groups of five, lists", fives, &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals, KeyGuess::Found},
+        {"words, no lists", words, nullptr, kAllKeyLanguages, KeyRecovery::kMinCapitals, KeyGuess::TooFewCapitals},
+        {"words, a list of another language only", words, &german, LanguageBit(KeyLanguage::French),
+         KeyRecovery::kMinCapitals, KeyGuess::TooFewCapitals},
+        {"words, one capital too few", Coded(Head(French(), KeyRecovery::kMinBoundaryCapitals - 1), "MAISON"),
+         &Words(), kAllKeyLanguages, KeyRecovery::kMinBoundaryCapitals, KeyGuess::TooFewCapitals},
+        {"run together, one capital too few", Glued(Coded(Head(French(), KeyRecovery::kMinWordCapitals - 1), "MAISON")),
+         &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals, KeyGuess::TooFewCapitals},
+        {"accented capitals alone make no words", "ABCDEFGHIJKLMN \xC9 \xC0", &Words(), kAllKeyLanguages,
+         KeyRecovery::kMinWordCapitals, KeyGuess::TooFewCapitals},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyGuess guess = GuessOf(c.text, KeyRecovery::kDefaultMaxLength, c.languages, c.lists);
+        EXPECT_EQ(guess.min_capitals, c.min_capitals);
+        EXPECT_EQ(guess.kind, c.kind);
+        if (c.kind == KeyGuess::Found) EXPECT_EQ(guess.key, "MAISON");
+    }
+}
+
+// One-line messages of 12 to 19 capitals, their word boundaries and accented
+// capitals as they stand, in code page 1252 and in UTF-8.
+TEST(KeyRecoveryWords, FindsTheWordKeyOfAOneLineMessage) {
+    const struct {
+        const char* plain;
+        const char* key;
+        KeyLanguage language;
+    } cases[] = {
+        {"RENDEZ-VOUS \xC0 LA GARE.", "SOLEIL", KeyLanguage::French},
+        {"L'\xC9T\xC9 SERA TR\xC8S CHAUD.", "MAISON", KeyLanguage::French},
+        {"SEE YOU AT THE STATION.", "LEMON", KeyLanguage::English},
+        {"WIR SEHEN UNS MORGEN.", "HIMMEL", KeyLanguage::German},
+        {"TE ESPERO EN LA PLAZA.", "CIELO", KeyLanguage::Spanish},
+        {"CI VEDIAMO DOMANI.", "SOLE", KeyLanguage::Italian},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        const std::string coded = Coded(c.plain, c.key);
+        ASSERT_LT(CapitalsIn(coded), KeyRecovery::kMinWordCapitals);
+        for (const std::string& text : {coded, Cp1252ToUtf8(coded)}) {
+            const KeyGuess guess = GuessWithWords(text);
+            EXPECT_EQ(guess.kind, KeyGuess::Found);
+            EXPECT_EQ(guess.key, c.key);
+            EXPECT_EQ(guess.language, c.language);
+        }
+    }
+}
+
+// Fed a byte at a time, UTF-8 sequences cut between the pieces, the guess
+// is the one of the whole text.
+TEST(KeyRecoveryWords, PiecesOfUtf8EqualWhole) {
+    const std::string text = Cp1252ToUtf8(Coded("L'\xC9T\xC9 \xC0 LA MER, C'EST TR\xC8S BIEN.", "SOLEIL"));
+    const KeyGuess whole = GuessWithWords(text);
+    KeyRecovery recovery;
+    for (const char c : text) recovery.Feed(&c, 1);
+    const KeyGuess pieces = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words());
+    EXPECT_EQ(pieces.key, whole.key);
+    EXPECT_EQ(pieces.min_capitals, whole.min_capitals);
+    EXPECT_EQ(pieces.best_lengths[0].score, whole.best_lengths[0].score);
+    EXPECT_EQ(whole.key, "SOLEIL");
 }
 
 // A key that is no word is still found letter by letter where the text can
@@ -296,7 +397,8 @@ TEST(WordSearch, EqualsTryingEveryWordInFull) {
         std::vector<std::uint8_t> capitals;
         for (char c : coded)
             if (c >= 'A' && c <= 'Z') capitals.push_back(static_cast<std::uint8_t>(c - 'A'));
-        const QuadSearch full(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French));
+        const QuadText text = GluedText(capitals.data(), capitals.size());
+        const QuadSearch full(text, static_cast<int>(KeyLanguage::French));
         std::vector<long long> costs;
         for (std::size_t k = 0; k < group.count; ++k)
             costs.push_back(full.Cost(std::vector<int>(group.letters + k * length, group.letters + (k + 1) * length)));
@@ -304,19 +406,55 @@ TEST(WordSearch, EqualsTryingEveryWordInFull) {
         std::sort(sorted.begin(), sorted.end());
 
         const WordSearchResult unbounded =
-            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, 1LL << 40);
+            SearchWords(text, static_cast<int>(KeyLanguage::French), group, 1LL << 40);
         EXPECT_EQ(unbounded.best_cost, sorted[0]);
         EXPECT_EQ(costs[unbounded.best], sorted[0]);
         EXPECT_EQ(unbounded.second_cost, sorted[1]);
 
         // A bound at the best cost lets the best through alone when it is unique.
         const WordSearchResult tight =
-            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, sorted[0]);
+            SearchWords(text, static_cast<int>(KeyLanguage::French), group, sorted[0]);
         EXPECT_EQ(tight.best_cost, sorted[0]);
         EXPECT_EQ(tight.second_cost, sorted[1] == sorted[0] ? sorted[0] : -1);
         const WordSearchResult below =
-            SearchWords(capitals.data(), capitals.size(), static_cast<int>(KeyLanguage::French), group, sorted[0] - 1);
+            SearchWords(text, static_cast<int>(KeyLanguage::French), group, sorted[0] - 1);
         EXPECT_LT(below.best_cost, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The text as it stands: capitals coded, accented capitals in clear in
+// either encoding, anything else a boundary.
+TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
+    const int b = kBoundary;
+    const auto plain = [](char letter) { return kPlainLetter + (letter - 'A'); };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> symbols;
+    } cases[] = {
+        {"capitals, a space, a small letter", "AB c", {0, 1, b, b}},
+        {"E acute in code page 1252", "\xC9T\xC9", {plain('E'), 19, plain('E')}},
+        {"E acute in UTF-8", "\xC3\x89T\xC3\x89", {plain('E'), 19, plain('E')}},
+        {"small e acute, either way", "\xE9\xC3\xA9", {b, b}},
+        {"the multiplication sign, either way", "\xD7\xC3\x97", {b, b}},
+        {"OE ligature, either way", "\x8C\xC5\x92", {plain('O'), plain('O')}},
+        {"a lead byte before a capital is code page 1252", "\xC3X", {plain('A'), 23}},
+        {"an overlong form is code page 1252", "\xE0\x80\x9F", {b, b, plain('Y')}},
+        {"a quotation mark of three bytes", "\xE2\x80\x9F", {b}},
+        {"a sequence cut at the end", "A\xC3", {0, plain('A')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SymbolReader reader;
+        std::vector<int> symbols;
+        const auto keep = [&](int symbol) { symbols.push_back(symbol); };
+        for (const char byte : c.bytes) reader.Take(static_cast<std::uint8_t>(byte), keep);
+        reader.Finish(keep);
+        EXPECT_EQ(symbols, c.symbols);
     }
 }
 

@@ -507,11 +507,11 @@ TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
     }
     SetUp();
     Memory().programFiles = {{"wfrench.txt", "maison\n"}};
-    Prepare("", "", Coded(Head(French(), 19), "MAISON"));
+    Prepare("", "", Coded(Head(French(), 11), "MAISON"));
     memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
     ASSERT_EQ(Memory().messages.size(), 1u);
     EXPECT_EQ(Memory().messages[0].text,
-              "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 19 majuscules, il en faut au moins 20.");
+              "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 11 majuscules, il en faut au moins 12.");
 }
 
 TEST_F(TrouverCleTest, FailureInsideChangesNothing) {

@@ -29,6 +29,14 @@ alone, instead of up to the 16 nats of a byte. Its natural logarithms are kept i
 (a byte each, 255 for anything below -15.9): 26^4 bytes a language, made at
 build time (see analysis/CMakeLists.txt) rather than kept in the sources.
 
+With --quads-out come also the order-4 models of text as it stands, where
+any run of what is not a letter (space, punctuation, digit, line break) is
+one more symbol, the word boundary, and an accented capital counts as its
+plain letter (BASE_LETTER, as analysis/boundary_quads.h reads a text). Those
+are kept compact, since two programs of the release carry them: the rows of
+the BOUNDARY_CONTEXTS contexts most seen in training (97 % of the windows),
+and for every other context the order-3 estimate from its last two symbols.
+
 The languages come out in the order given; the program expects fr, en, de,
 es, it.
 """
@@ -46,6 +54,15 @@ SMOOTHING = 0.5
 # The share of each order-4 probability that is the letter's own frequency.
 UNIGRAM_SHARE = 0.05
 HELD_OUT_EVERY = 10
+BOUNDARY = 26  # the symbol of a word boundary, after the letters 0..25
+BOUNDARY_SYMBOLS = 27
+BOUNDARY_CONTEXTS = 2000
+# The accented capitals of code page 1252, as the letter they are read as.
+BASE_LETTER = {}
+for accented, plain in [("ÀÁÂÃÄÅÆ", "A"), ("Ç", "C"), ("ÈÉÊË", "E"), ("ÌÍÎÏ", "I"), ("Ð", "D"), ("Ñ", "N"),
+                        ("ÒÓÔÕÖØŒ", "O"), ("ÙÚÛÜ", "U"), ("ÝŸ", "Y"), ("Þ", "T"), ("ßŠ", "S"), ("Ž", "Z")]:
+    for letter in accented:
+        BASE_LETTER[letter] = ord(plain) - ord("A")
 
 NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
 
@@ -114,6 +131,21 @@ def capital_stream(text):
             yield ord(ch) - ord("A")
 
 
+def boundary_stream(text):
+    """The upper-cased text as letters 0..25 and word boundaries, a boundary
+    first and none twice in a row."""
+    previous = BOUNDARY
+    yield BOUNDARY
+    for ch in text.upper():
+        if "A" <= ch <= "Z":
+            symbol = ord(ch) - ord("A")
+        else:
+            symbol = BASE_LETTER.get(ch, BOUNDARY)
+        if symbol != BOUNDARY or previous != BOUNDARY:
+            yield symbol
+        previous = symbol
+
+
 def count(lines):
     single = [0] * LETTERS
     pairs = [[0] * LETTERS for _ in range(LETTERS)]
@@ -129,11 +161,12 @@ def count(lines):
 QUAD_STEP = 16  # steps per nat of the stored logarithms
 
 
-def witten_bell_quads(stream):
-    """ln P(d | a b c) for all 26^4 (a, b, c, d), d fastest, interpolated Witten-Bell."""
-    counts = [None] * 5  # counts[k][context * 26 + letter] for contexts of k - 1 letters
+def witten_bell(stream, symbols=LETTERS):
+    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
+    Witten-Bell; and the order-3 estimates ln P(d | b c) it leans on."""
+    counts = [None] * 5  # counts[k][context * symbols + letter] for contexts of k - 1 symbols
     for order in range(1, 5):
-        counts[order] = [0] * (LETTERS ** order)
+        counts[order] = [0] * (symbols ** order)
     history = []
     for letter in stream:
         history.append(letter)
@@ -141,30 +174,39 @@ def witten_bell_quads(stream):
             del history[0]
         index = 0
         for back in range(1, len(history) + 1):
-            index = history[-back] * LETTERS ** (back - 1) + index
+            index = history[-back] * symbols ** (back - 1) + index
             counts[back][index] += 1
     # Unigram: add-half smoothing, as the pair tables.
-    total = sum(counts[1]) + SMOOTHING * LETTERS
-    lower = [(c + SMOOTHING) / total for c in counts[1]]
+    total = sum(counts[1]) + SMOOTHING * symbols
+    unigram = [(c + SMOOTHING) / total for c in counts[1]]
+    lower = unigram
     for order in range(2, 5):
         table = counts[order]
         probabilities = [0.0] * len(table)
-        for context in range(LETTERS ** (order - 1)):
-            row = table[context * LETTERS:(context + 1) * LETTERS]
+        for context in range(symbols ** (order - 1)):
+            row = table[context * symbols:(context + 1) * symbols]
             seen = sum(row)
             kinds = sum(1 for c in row if c)
-            shorter = context % (LETTERS ** (order - 2)) if order > 2 else 0
-            base = lower[shorter * LETTERS:(shorter + 1) * LETTERS]
-            for letter in range(LETTERS):
+            shorter = context % (symbols ** (order - 2)) if order > 2 else 0
+            base = lower[shorter * symbols:(shorter + 1) * symbols]
+            for letter in range(symbols):
                 if seen == 0:
                     p = base[letter]
                 else:
                     p = (row[letter] + kinds * base[letter]) / (seen + kinds)
-                probabilities[context * LETTERS + letter] = p
+                probabilities[context * symbols + letter] = p
+        if order == 3:
+            third = probabilities
         lower = probabilities
-    unigram = [(c + SMOOTHING) / total for c in counts[1]]
-    mixed = [(1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % LETTERS] for i, p in enumerate(lower)]
-    return [math.log(p) for p in mixed]
+
+    def mixed(table):
+        return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
+
+    return mixed(lower), mixed(third), counts[4]
+
+
+def witten_bell_quads(stream):
+    return witten_bell(stream)[0]
 
 
 def quantised(log_probabilities):
@@ -182,14 +224,37 @@ def c_string(data):
     return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
 
 
-def emit_quads(path, models):
+def boundary_model(stream):
+    """The compact order-4 model of text with boundaries: the contexts kept,
+    their rows, and the order-3 rows of every pair of symbols."""
+    quads, thirds, counts = witten_bell(stream, BOUNDARY_SYMBOLS)
+    seen = [sum(counts[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]) for c in range(BOUNDARY_SYMBOLS ** 3)]
+    kept = sorted(sorted(range(len(seen)), key=lambda c: -seen[c])[:BOUNDARY_CONTEXTS])
+    rows = [v for c in kept for v in quads[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]]
+    return kept, quantised(rows), quantised(thirds)
+
+
+def emit_quads(path, models, boundary_models):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
         out.write("// -16 ln P(letter | three letters before), a byte each, letter fastest.\n")
-        out.write('#include "analysis/letter_quads.h"\n\n')
+        out.write('#include "analysis/boundary_quads.h"\n#include "analysis/letter_quads.h"\n\n')
         out.write("const char kLetterQuads[kLetterModelCount][kQuadCount + 1] = {\n")
         for name, data in models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
+        out.write("};\n\n")
+        out.write("// With word boundaries: the contexts kept, their rows, and the order-3 rows.\n")
+        out.write("const std::uint16_t kBoundaryContexts[kLetterModelCount][kBoundaryContextCount] = {\n")
+        for kept, _, _ in boundary_models:
+            out.write("{%s},\n" % ",".join(map(str, kept)))
+        out.write("};\n")
+        out.write("const char kBoundaryRows[kLetterModelCount][kBoundaryContextCount * kBoundarySymbols + 1] = {\n")
+        for _, rows, _ in boundary_models:
+            out.write("%s,\n" % c_string(rows))
+        out.write("};\n")
+        out.write("const char kBoundaryThirds[kLetterModelCount][kBoundaryTriples + 1] = {\n")
+        for _, _, thirds in boundary_models:
+            out.write("%s,\n" % c_string(thirds))
         out.write("};\n")
 
 
@@ -238,7 +303,7 @@ def main():
     if not args.out and not args.quads_out:
         sys.exit("nothing to write: give --out, --quads-out or both")
 
-    quads = []
+    quads, boundary_models = [], []
     with open(args.out or os.devnull, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py: do not edit by hand.\n")
         out.write("// Natural logarithms of the letter frequencies and of the frequency of\n")
@@ -264,9 +329,10 @@ def main():
             if args.quads_out:
                 quads.append(("%s: %d capitals" % (NAMES[code], sum(single)),
                               quantised(witten_bell_quads(capital_stream("\n".join(counted))))))
+                boundary_models.append(boundary_model(list(boundary_stream("\n".join(counted)))))
         out.write("};\n")
     if args.quads_out:
-        emit_quads(args.quads_out, quads)
+        emit_quads(args.quads_out, quads, boundary_models)
 
 
 if __name__ == "__main__":

@@ -655,7 +655,7 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
     ASSERT_GT(FrenchProse().size(), 5000u) << "cannot read " << QUIBEX_CRACK_TEXTS;
     std::string coded = FrenchProse();
     CoderTexte(coded.data(), coded.size(), "SOLEIL");
-    const std::string tooShort = coded.substr(0, 20);  // under the 30 capitals it needs
+    const std::string tooShort = coded.substr(0, 10);  // under the 12 capitals it needs at the least
     struct Case {
         const char* name;
         const std::string& pasted;
