@@ -293,7 +293,10 @@ TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
     german.Add(KeyLanguage::German, "haus\nmaison\n");
     const std::string words = Coded(Head(French(), 25), "MAISON");
     std::string fives;
-    for (const char c : Glued(words)) fives += (fives.size() % 6 == 5 ? " " : "") + std::string(1, c);
+    for (const char c : Glued(words)) {
+        if (fives.size() % 6 == 5) fives += ' ';
+        fives += c;
+    }
     const struct {
         const char* name;
         std::string text;
