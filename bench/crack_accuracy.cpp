@@ -23,19 +23,23 @@ namespace {
 
 constexpr unsigned kThreads = 4;
 
-// Runs job(0..count-1) on kThreads threads; each fills its own result.
-void RunAll(std::size_t count, const std::function<void(std::size_t)>& job) {
+// Runs measure(0..count-1) on kThreads threads: each result, and the seconds it took.
+template <class Result>
+void RunTimed(std::size_t count, const std::function<Result(std::size_t)>& measure, std::vector<Result>& results,
+              std::vector<double>& seconds) {
+    results.assign(count, Result{});
+    seconds.assign(count, 0);
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) job(i);
+            for (std::size_t i = next++; i < count; i = next++) {
+                const auto start = std::chrono::steady_clock::now();
+                results[i] = measure(i);
+                seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
         });
     for (std::thread& thread : threads) thread.join();
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PrintShare(const char* what, const CrackTierResult& result, double required) {
@@ -45,13 +49,11 @@ void PrintShare(const char* what, const CrackTierResult& result, double required
 
 void PrintTiers(const std::vector<std::string>& prose, const WordLists& words, std::size_t cases) {
     constexpr std::size_t kCount = sizeof kCrackTiers / sizeof kCrackTiers[0];
-    std::vector<CrackTierResult> results(kCount);
-    std::vector<double> seconds(kCount);
-    RunAll(kCount, [&](std::size_t i) {
-        const auto start = std::chrono::steady_clock::now();
-        results[i] = RunCrackTier(kCrackTiers[i], prose, words, cases, 20261216);
-        seconds[i] = SecondsSince(start);
-    });
+    std::vector<CrackTierResult> results;
+    std::vector<double> seconds;
+    RunTimed<CrackTierResult>(
+        kCount, [&](std::size_t i) { return RunCrackTier(kCrackTiers[i], prose, words, cases, 20261216); }, results,
+        seconds);
     for (std::size_t i = 0; i < kCount; ++i)
         std::printf("%-26s %5zu cases  %6.2f %% right (need %.0f %%)  %zu refused  %.2f ms a text\n",
                     kCrackTiers[i].name, results[i].cases, 100 * results[i].Rate(), 100 * kCrackTiers[i].required,
@@ -60,13 +62,11 @@ void PrintTiers(const std::vector<std::string>& prose, const WordLists& words, s
 
 void PrintSentenceRows(const std::vector<std::string>& sentences, const WordLists& words, std::size_t cases) {
     constexpr std::size_t kCount = sizeof kSentenceRows / sizeof kSentenceRows[0];
-    std::vector<SentenceRowResult> results(kCount);
-    std::vector<double> seconds(kCount);
-    RunAll(kCount, [&](std::size_t i) {
-        const auto start = std::chrono::steady_clock::now();
-        results[i] = RunSentenceRow(kSentenceRows[i], sentences, words, cases, 20261217);
-        seconds[i] = SecondsSince(start);
-    });
+    std::vector<SentenceRowResult> results;
+    std::vector<double> seconds;
+    RunTimed<SentenceRowResult>(
+        kCount, [&](std::size_t i) { return RunSentenceRow(kSentenceRows[i], sentences, words, cases, 20261217); },
+        results, seconds);
     std::printf("Whole sentences: keys found (word keys, random keys), random capitals refused, wrong keys given\n");
     for (std::size_t i = 0; i < kCount; ++i) {
         const SentenceRow& row = kSentenceRows[i];

@@ -323,42 +323,19 @@ void AttachPictures(TControl& control, HWND hwnd, int dpi) {
     control.Impl().images = std::move(images);
 }
 
-// What the user sees of a pane or field that a new layout must not move: its
-// selection and the first line it shows.
-struct EditView {
-    DWORD start = 0, end = 0;
-    LRESULT firstLine = 0;
-};
-
-EditView ViewOf(HWND edit) {
-    EditView view;
-    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&view.start), reinterpret_cast<LPARAM>(&view.end));
-    view.firstLine = ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    return view;
-}
-
-void Restore(HWND edit, const EditView& view) {
-    const EditView now = ViewOf(edit);
-    if (now.start != view.start || now.end != view.end) ::SendMessageW(edit, EM_SETSEL, view.start, view.end);
-    const LRESULT shift = view.firstLine - ::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    if (shift != 0 && (::GetWindowLongPtrW(edit, GWL_STYLE) & ES_MULTILINE))
-        ::SendMessageW(edit, EM_LINESCROLL, 0, shift);
-}
-
-// One control at the form's DPI: its place and size in its parent, its font and its pictures.
+// One control at the form's DPI: its place and size in its parent, its font
+// and its pictures. An edit control keeps its text, selection and first
+// visible line through a new place and font.
 void LayOutControl(TControl& control, FormImpl& state) {
     HWND hwnd = control.Impl().hwnd;
     if (!hwnd) return;
     const ComponentDesc& desc = control.Desc();
-    const bool isEdit = desc.kind == ComponentKind::Memo || desc.kind == ComponentKind::Edit;
-    const EditView view = isEdit ? ViewOf(hwnd) : EditView{};
     auto scale = [&](int value) { return ScaleToDpi(value, state.dpi); };
     ::SetWindowPos(hwnd, nullptr, scale(desc.left), scale(desc.top), scale(desc.width), scale(desc.height),
                    SWP_NOZORDER | SWP_NOACTIVATE);
     control.Impl().hfont = state.Font(control.Impl().font);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.Impl().hfont), TRUE);
     if (desc.kind == ComponentKind::BitBtn && desc.glyph) AttachPictures(control, hwnd, state.dpi);
-    if (isEdit) Restore(hwnd, view);
 }
 
 // The form's own icons at its DPI, big and small; the old ones go once the window has the new ones.

@@ -4,9 +4,9 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 
 #include "codepage/utf8.h"
 #include "tests/e2e/driver.h"
@@ -34,17 +34,20 @@ private:
     bool open_ = false;
 };
 
-bool SetTextData(std::string_view block) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.empty() ? 1 : block.size());
+// Exactly these bytes as the clipboard's data of that format (at least one byte, zero).
+bool SetData(UINT format, const void* bytes, std::size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size);
     if (!memory) return false;
-    if (char* data = static_cast<char*>(GlobalLock(memory))) {
-        if (!block.empty()) std::memcpy(data, block.data(), block.size());
+    if (void* data = GlobalLock(memory)) {
+        if (size != 0) std::memcpy(data, bytes, size);
         GlobalUnlock(memory);
     }
-    if (SetClipboardData(CF_TEXT, memory)) return true;  // the clipboard owns it now
+    if (SetClipboardData(format, memory)) return true;  // the clipboard owns it now
     GlobalFree(memory);
     return false;
 }
+
+bool SetTextData(std::string_view block) { return SetData(CF_TEXT, block.data(), block.size()); }
 
 bool SetPictureData() {
     HDC screen = GetDC(nullptr);
@@ -144,44 +147,37 @@ bool EmptyTheClipboard() {
 
 bool ClipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != FALSE; }
 
-std::optional<std::string> ClipboardText() {
+namespace {
+
+// The clipboard's text of that format, of characters of that type, up to its zero.
+template <class Char>
+std::optional<std::basic_string<Char>> ClipboardData(UINT format) {
     OpenClipboardScope open;
     if (!open) return std::nullopt;
-    HANDLE data = GetClipboardData(CF_TEXT);
+    HANDLE data = GetClipboardData(format);
     if (!data) return std::nullopt;
-    const char* text = static_cast<const char*>(GlobalLock(data));
+    const auto* text = static_cast<const Char*>(GlobalLock(data));
     if (!text) return std::nullopt;
-    std::string copy(text, strnlen(text, GlobalSize(data)));
+    const std::size_t capacity = GlobalSize(data) / sizeof(Char);
+    std::basic_string<Char> copy(text, std::find(text, text + capacity, Char{0}));
     GlobalUnlock(data);
     return copy;
 }
 
+}  // namespace
+
+std::optional<std::string> ClipboardText() { return ClipboardData<char>(CF_TEXT); }
+
 bool PutClipboardUnicode(std::string_view utf8) {
     const std::wstring text = Utf8ToUtf16(utf8);
-    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
     OpenClipboardScope open;
-    if (!open || !EmptyClipboard()) return false;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!memory) return false;
-    if (void* data = GlobalLock(memory)) {
-        std::memcpy(data, text.c_str(), size);
-        GlobalUnlock(memory);
-    }
-    if (SetClipboardData(CF_UNICODETEXT, memory)) return true;  // the clipboard owns it now
-    GlobalFree(memory);
-    return false;
+    return open && EmptyClipboard() && SetData(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
 }
 
 std::optional<std::string> ClipboardUnicode() {
-    OpenClipboardScope open;
-    if (!open) return std::nullopt;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) return std::nullopt;
-    const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+    const std::optional<std::wstring> text = ClipboardData<wchar_t>(CF_UNICODETEXT);
     if (!text) return std::nullopt;
-    const std::wstring copy(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
-    GlobalUnlock(data);
-    return Utf16ToUtf8(copy);
+    return Utf16ToUtf8(*text);
 }
 
 UnrenderedClipboardText::UnrenderedClipboardText() {
