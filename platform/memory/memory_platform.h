@@ -25,6 +25,9 @@ struct ShownMessage {
 // Operations a test can make fail; the next call throws std::runtime_error.
 enum class Operation { EditText, GetTextLen, GetTextBuf, Clear, SetTextBuf, ClipboardHasText };
 
+// The folder ProgramFolder names; ReadWholeFile finds programFiles in it.
+inline constexpr const char* kProgramFolder = "program";
+
 struct State {
     std::vector<ShownMessage> messages;
     // What happened, in order: "message", "focus:<name>", "clear:<name>", "set:<name>",
@@ -34,7 +37,7 @@ struct State {
     int waitCursors = 0;  // wait cursors shown and not yet taken back
 
     std::set<std::string> files;  // names FileExists finds as files
-    std::map<std::string, std::string> programFiles;  // the program's own folder, for ReadProgramFile
+    std::map<std::string, std::string> programFiles;  // by name, the files of the program's own folder
 
     std::optional<std::string> clipboardText;  // nothing: the clipboard holds no text
     bool clipboardYieldsNoData = false;        // announces text but hands none over
