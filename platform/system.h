@@ -7,8 +7,9 @@
 
 namespace vcl {
 
-// Upper case of UTF-8 text by the system's rules (é -> É, ł -> Ł); no letter
-// outside A-Z becomes one of A-Z.
+// Upper case of UTF-8 text by the rules of the system's edit control, which
+// the key field applies as the user types (é -> É, ł -> Ł); no letter outside
+// a-z becomes one of A-Z. The same in both toolkits.
 std::string AnsiUpperCase(std::string_view text);
 
 // True when a file (not a folder) of that name exists, relative to the working directory.

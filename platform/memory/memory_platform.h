@@ -30,8 +30,9 @@ inline constexpr const char* kProgramFolder = "program";
 
 struct State {
     std::vector<ShownMessage> messages;
-    // What happened, in order: "message", "focus:<name>", "clear:<name>", "set:<name>",
-    // "beep:<type>", "explorer:<argument>", "close:<form>", "cursor:wait", "cursor:default".
+    // What the user saw happen, in order: "message", "focus:<name>", "beep:<type>",
+    // "explorer:<argument>", "close:<form>", "cursor:wait", "cursor:default". What
+    // the panes hold is read from them (TextOf), not from here.
     std::vector<std::string> events;
     std::string focus;  // name of the control with the keyboard focus
     int waitCursors = 0;  // wait cursors shown and not yet taken back

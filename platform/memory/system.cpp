@@ -1,10 +1,7 @@
-#include "codepage/utf8.h"
 #include "platform/memory/state.h"
 #include "platform/system.h"
 
 namespace vcl {
-
-std::string AnsiUpperCase(std::string_view text) { return UpperCaseUtf8(text); }
 
 bool FileExists(std::string_view name) { return memory::Memory().files.count(std::string(name)) != 0; }
 

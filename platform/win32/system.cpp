@@ -12,13 +12,6 @@
 
 namespace vcl {
 
-// CharUpperBuffW maps by the system's Unicode tables (é -> É, ł -> Ł).
-std::string AnsiUpperCase(std::string_view text) {
-    std::wstring upper = win32::Wide(text);
-    if (!upper.empty()) ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-    return win32::Utf8(upper);
-}
-
 bool FileExists(std::string_view name) {
     const DWORD attributes = ::GetFileAttributesW(win32::Wide(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
