@@ -39,17 +39,10 @@ std::string LanguageList(unsigned languages) {
     return names;
 }
 
-const char* Confidence(const KeyGuess& guess) {
-    switch (ConfidenceOf(guess)) {
-        case KeyConfidence::High:
-            return "high";
-        case KeyConfidence::Medium:
-            return "medium";
-        case KeyConfidence::Low:
-            break;
-    }
-    return "low";
-}
+// The word for each KeyConfidence, High, Medium and Low in that order.
+constexpr const char* kConfidences[] = {"high", "medium", "low"};
+
+const char* Confidence(const KeyGuess& guess) { return kConfidences[static_cast<int>(ConfidenceOf(guess))]; }
 
 void ReportDetails(const KeyGuess& guess, std::FILE* err) {
     std::string text;

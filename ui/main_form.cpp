@@ -72,17 +72,10 @@ const char* TexteEn(KeyLanguage language) {
     return "Texte";
 }
 
-const char* Fiabilite(KeyConfidence confidence) {
-    switch (confidence) {
-    case KeyConfidence::High:
-        return "s\xC3\xBBre";
-    case KeyConfidence::Medium:
-        return "probable";
-    case KeyConfidence::Low:
-        break;
-    }
-    return "incertaine";
-}
+// The word for each KeyConfidence, High, Medium and Low in that order.
+constexpr const char* kFiabilites[] = {"s\xC3\xBBre", "probable", "incertaine"};
+
+const char* Fiabilite(KeyConfidence confidence) { return kFiabilites[static_cast<int>(confidence)]; }
 
 std::string CleSurDesLignes(const std::string& key) {
     std::string lines;
