@@ -1039,6 +1039,48 @@ TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
     EXPECT_EQ(pane->GetTextLen(), typed.size());
 }
 
+// A pane's clear waits for the set after it, a read or the end of the
+// handler; whatever the handler does, the pane ends as it left it, shown,
+// with the caret and the view at the start.
+TEST_F(Win32FormTest, PaneEndsAsTheHandlerLeftItWithTheCaretAtTheStart) {
+    Show();
+    TMemo* pane = form->MemoNormal;
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "Ligne " + std::to_string(i) + " \xC3\xA9t\xC3\xA9\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> handler;
+        std::string held;
+    } cases[] = {
+        {"clear, then set", [&] { pane->Clear(); pane->SetTextBuf(lines.c_str()); }, lines},
+        {"clear alone", [&] { pane->Clear(); }, ""},
+        {"clear, read, set",
+         [&] {
+             pane->Clear();
+             EXPECT_EQ(pane->GetTextLen(), 0u);
+             pane->SetTextBuf("X");
+         },
+         "X"},
+        {"set alone", [&] { pane->SetTextBuf("\xC5\x81"); }, "\xC5\x81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->SetTextBuf(lines.c_str());
+        const HWND hwnd = HandleOf(*pane);
+        SendMessageW(hwnd, EM_SETSEL, 100, 100);
+        SendMessageW(hwnd, EM_LINESCROLL, 0, 50);
+        form->BtnCoder->OnClick = [&](TObject*) { c.handler(); };
+        form->BtnCoder->Click();
+        EXPECT_EQ(WideTextOf(hwnd), c.held);
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+        DWORD start = 1, end = 1;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 0u);
+        EXPECT_EQ(SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    }
+}
+
 // Accented letters become accented capitals, which the key check refuses;
 // dotless i and long s have no capital of their own and must not become I or S.
 TEST_F(Win32FormTest, KeyFieldUpperCasesWhatItIsGiven) {
