@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "cipher/cipher.h"
-
 namespace quibex_cli {
 
 // Exit statuses.
