@@ -5,27 +5,17 @@
 // accents; it is kept when that leaves 3 to 12 capitals A..Z. Lines that
 // start with '#' are notes. The words of a language are kept grouped by
 // length and sorted, as the exhaustive word search walks them. No I/O here:
-// callers read the files.
+// callers hand the lists' texts (system/word_list_files.h finds the files).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/key_recovery.h"
-
-// Where a language's list is found in a folder: first the key list of our
-// own (wfrench.txt), else Debian's list of the same package (french).
-struct WordListNames {
-    const char* key_list;
-    const char* debian_list;
-    const char* package;
-};
-const WordListNames& WordListNamesOf(KeyLanguage language);
 
 // The word as a key of capitals A..Z, or empty when it is none: a character
 // other than a letter of Latin-1 or the ligatures Œ and œ, or a length
@@ -71,21 +61,6 @@ private:
     };
     std::array<Lengths, kKeyLanguageCount> languages_;
 };
-
-// Reads the file at `path` whole into *text; false when it cannot.
-using WordFileReader = std::function<bool(const std::string& path, std::string* text)>;
-
-// For each language of the set, reads its list from the first folder that
-// has one (under either of its names, ours first) and hands its text to
-// `use`. Returns the path read for each language, empty where none was found.
-std::array<std::string, kKeyLanguageCount> ForEachWordList(
-    const std::vector<std::string>& folders, KeyLanguages languages, const WordFileReader& read,
-    const std::function<void(KeyLanguage language, std::string_view text)>& use);
-
-// ForEachWordList adding each list to *words.
-std::array<std::string, kKeyLanguageCount> LoadWordLists(const std::vector<std::string>& folders,
-                                                         KeyLanguages languages, const WordFileReader& read,
-                                                         WordLists* words);
 
 // Whether a list's text holds the key (capitals A..Z) as one of its words,
 // read as WordLists::Add reads it, without keeping the list.

@@ -1,12 +1,13 @@
 #include "cli/cli_core.h"
 
-#include "cli/console_output.h"
 #include "cli/crack_command.h"
-#include "cli/open_file.h"
 #include "cli/stream_io.h"
 
 #include "analysis/key_recovery.h"
+#include "cipher/key_refusal.h"
 #include "codepage/utf8.h"
+#include "system/console.h"
+#include "system/files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,16 +18,15 @@
 
 namespace quibex_cli {
 
+using quibex_system::Put;
+using quibex_system::WriteText;
+
 namespace {
 
 constexpr std::string_view kProgram = "quibex-cli";
 
 // Messages are UTF-8 inside, as are the arguments and file names they may
-// quote; WriteText (console_output.h) turns them into what the stream takes.
-// The source keeps the "e acute" as an escape so that it stays plain ASCII
-// for every compiler.
-constexpr std::string_view kEmptyKeyMessage = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
-constexpr std::string_view kWrongByteMessage = "Le code ne doit contenir que des lettres";
+// quote; WriteText (system/console.h) turns them into what the stream takes.
 
 constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
@@ -60,8 +60,6 @@ ParseOutcome Succeed(Invocation invocation) {
     outcome.invocation = std::move(invocation);
     return outcome;
 }
-
-void Put(std::FILE* f, std::string_view text) { WriteText(f, text); }
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
@@ -207,28 +205,8 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
 }
 
 bool ReadKeyLine(const std::string& path, std::string* key, int* error) {
-    errno = 0;
-    std::FILE* file = OpenFile(path, "rb");
-    if (file == nullptr) {
-        *error = ErrnoOr(ENOENT);
-        return false;
-    }
-    key->clear();
-    for (int c; (c = std::getc(file)) != EOF && c != '\n';) key->push_back(static_cast<char>(c));
-    const bool failed = std::ferror(file) != 0;
-    *error = failed ? ErrnoOr(EIO) : 0;
-    std::fclose(file);
-    if (!key->empty() && key->back() == '\r') key->pop_back();
-    return !failed;
-}
-
-std::string_view KeyRefusalMessage(KeyVerdict::Kind kind) {
-    switch (kind) {
-        case KeyVerdict::Empty: return kEmptyKeyMessage;
-        case KeyVerdict::WrongByte: return kWrongByteMessage;
-        case KeyVerdict::Accepted: break;
-    }
-    return {};
+    *error = quibex_system::ReadFirstLine(path, kMaxKeyLineBytes, key);
+    return *error == 0;
 }
 
 std::string_view UsageText() { return kUsage; }
@@ -293,7 +271,7 @@ int RunCli(std::span<const std::string_view> args, std::FILE* in, std::FILE* out
     std::FILE* source = in;
     if (!from_stdin) {
         errno = 0;
-        source = OpenFile(invocation.file, "rb");
+        source = quibex_system::OpenFile(invocation.file, "rb");
         if (source == nullptr) {
             ReportError(err, input_name, ErrnoOr(ENOENT));
             return kExitIo;

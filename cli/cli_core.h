@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "cipher/cipher.h"
-
 namespace quibex_cli {
 
 // Exit statuses.
@@ -54,11 +52,13 @@ struct ParseOutcome {
 // "--" ends them. --help / -h and --version win as soon as they are met.
 ParseOutcome ParseArguments(std::span<const std::string_view> args);
 
-// The window's message for a refused key, in UTF-8. Empty for an accepted key.
-std::string_view KeyRefusalMessage(KeyVerdict::Kind kind);
+// No key is this long: a key file whose first line runs over it is refused
+// unread (EFBIG) rather than taken whole into memory.
+inline constexpr std::size_t kMaxKeyLineBytes = std::size_t{1} << 20;
 
 // The first line of the file at `path`, its line end (LF or CR LF) dropped,
-// into *key. False with an errno value in *error when it cannot be read.
+// into *key. False with an errno value in *error when it cannot be read or
+// runs over kMaxKeyLineBytes.
 bool ReadKeyLine(const std::string& path, std::string* key, int* error);
 
 // "quibex-cli: <what>: <reason>" on the error stream; error is an errno value.

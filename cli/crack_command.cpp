@@ -3,28 +3,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/key_recovery.h"
-#include "cli/console_output.h"
-#include "cli/spool_file.h"
 #include "cli/stream_io.h"
 #include "cli/word_files.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/spool_file.h"
 
 namespace quibex_cli {
 
+using quibex_system::FileOwner;
+using quibex_system::Put;
+
 namespace {
 
-void Put(std::FILE* f, const std::string& text) { WriteText(f, text); }
-
 constexpr std::string_view kSpoolName = "temporary file";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -43,17 +39,10 @@ std::string LanguageList(unsigned languages) {
     return names;
 }
 
-const char* Confidence(const KeyGuess& guess) {
-    switch (ConfidenceOf(guess)) {
-        case KeyConfidence::High:
-            return "high";
-        case KeyConfidence::Medium:
-            return "medium";
-        case KeyConfidence::Low:
-            break;
-    }
-    return "low";
-}
+// The word for each KeyConfidence, High, Medium and Low in that order.
+constexpr const char* kConfidences[] = {"high", "medium", "low"};
+
+const char* Confidence(const KeyGuess& guess) { return kConfidences[static_cast<int>(ConfidenceOf(guess))]; }
 
 void ReportDetails(const KeyGuess& guess, std::FILE* err) {
     std::string text;
@@ -138,7 +127,7 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
         start = RereadableOffset(source);
         if (start < 0) {
             int error = 0;
-            spool.reset(OpenSpoolFile(&error));
+            spool.reset(quibex_system::OpenSpoolFile(&error));
             if (!spool) {
                 ReportError(err, kSpoolName, error);
                 return kExitIo;

@@ -1,53 +1,30 @@
 #include "cli/word_files.h"
 
 #include <cerrno>
-#include <memory>
 
-#include "cli/open_file.h"
-#include "cli/program_folder.h"
+#include "system/files.h"
+#include "system/program_folder.h"
+#include "system/word_list_files.h"
 
 namespace quibex_cli {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+using quibex_system::ListNames;
 
 // The file whole into *text. A missing file is no error; any other failure
 // is reported.
 bool ReadListFile(const std::string& path, std::string* text, std::FILE* err) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
-    if (!file) {
-        if (errno != ENOENT && errno != ENOTDIR) ReportError(err, path, errno);
-        return false;
-    }
-    text->clear();
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (text->size() + n > WordLists::kMaxFileBytes) {
-            ReportError(err, path, EFBIG);
-            return false;
-        }
-        text->append(buffer, n);
-        if (n < sizeof buffer) break;
-    }
-    if (std::ferror(file.get()) != 0) {
-        ReportError(err, path, errno != 0 ? errno : EIO);
-        return false;
-    }
-    return true;
+    const int error = quibex_system::ReadWholeFile(path, WordLists::kMaxFileBytes, text);
+    if (error != 0 && error != ENOENT && error != ENOTDIR) ReportError(err, path, error);
+    return error == 0;
 }
 
 std::vector<std::string> WordFolders(const std::string& words_dir) {
     if (!words_dir.empty()) return {words_dir};
     std::vector<std::string> folders;
-    if (std::string own = ProgramFolder(); !own.empty()) folders.push_back(std::move(own));
-#ifndef _WIN32
-    folders.push_back("/usr/share/dict");
-#endif
+    for (std::string folder : {quibex_system::ProgramFolder(), quibex_system::SystemWordFolder()})
+        if (!folder.empty()) folders.push_back(std::move(folder));
     return folders;
 }
 
@@ -56,8 +33,8 @@ std::vector<std::string> WordFolders(const std::string& words_dir) {
 FoundWords FindWordLists(const std::string& words_dir, KeyLanguages languages, std::FILE* err) {
     FoundWords found;
     found.folders = WordFolders(words_dir);
-    found.paths = LoadWordLists(
-        found.folders, languages,
+    found.paths = quibex_system::LoadWordListFiles(
+        found.folders, ListNames::OursThenDebians, languages,
         [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); }, &found.words);
     return found;
 }
@@ -66,8 +43,8 @@ FoundWords FindListsHolding(const std::string& words_dir, KeyLanguages languages
                             std::FILE* err) {
     FoundWords found;
     found.folders = WordFolders(words_dir);
-    found.paths = ForEachWordList(
-        found.folders, languages,
+    found.paths = quibex_system::ForEachWordListFile(
+        found.folders, ListNames::OursThenDebians, languages,
         [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); },
         [&](KeyLanguage language, std::string_view text) {
             found.hold_key[static_cast<int>(language)] = ListHolds(text, key);

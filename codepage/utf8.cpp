@@ -1,6 +1,9 @@
 #include "codepage/utf8.h"
 
+#include <algorithm>
 #include <array>
+
+#include "codepage/upper_case_table.h"
 
 namespace {
 
@@ -106,31 +109,13 @@ int Cp1252ByteOf(char32_t c) {
     return -1;
 }
 
-// The capital of a small letter of the Latin, Greek and Cyrillic blocks, or c.
+// The capital of a small letter of the Basic Multilingual Plane, or c.
 char32_t Upper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 0x20;
-    if (c < 0xE0) return c;
-    if (c <= 0xFE) return c == 0xF7 ? c : c - 0x20;
-    if (c == 0xFF) return 0x0178;
-    if (c >= 0x0100 && c <= 0x017F) {
-        if (c == 0x0131 || c == 0x0138 || c == 0x0149 || c == 0x017F) return c;  // no capital outside A-Z
-        const bool oddPairs = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
-        return oddPairs ? (c % 2 == 0 ? c - 1 : c) : (c % 2 == 1 ? c - 1 : c);
-    }
-    if (c >= 0x03B1 && c <= 0x03CB && c != 0x03C2) return c - 0x20;
-    if (c == 0x03C2) return 0x03A3;  // final sigma
-    if (c == 0x03AC) return 0x0386;
-    if (c >= 0x03AD && c <= 0x03AF) return c - 0x25;
-    if (c == 0x03CC) return 0x038C;
-    if (c == 0x03CD || c == 0x03CE) return c - 0x3F;
-    if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
-    if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
-    if (c >= 0x0460 && c <= 0x04FF && c % 2 == 1 && !(c >= 0x0482 && c <= 0x0489) && c != 0x04C0 && c != 0x04CF &&
-        !(c >= 0x04C1 && c <= 0x04CE))
-        return c - 1;
-    if (c >= 0x04C1 && c <= 0x04CE && c % 2 == 0) return c - 1;
-    if (c == 0x04CF) return 0x04C0;
-    return c;
+    if (c >= 0x10000) return c;
+    const UpperCasePair* end = kUpperCasePairs + kUpperCasePairCount;
+    const UpperCasePair* found = std::lower_bound(
+        kUpperCasePairs, end, c, [](const UpperCasePair& pair, char32_t small) { return pair.small < small; });
+    return found != end && found->small == c ? found->capital : c;
 }
 
 }  // namespace
@@ -192,6 +177,13 @@ std::string Cp1252ToUtf8(std::string_view text) {
         Append(out, b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kCp1252High[b - 0x80]) : b);
     }
     return out;
+}
+
+std::size_t WholeCharactersWithin(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text.size();
+    std::size_t n = max_bytes;
+    while (n > 0 && IsContinuation(static_cast<unsigned char>(text[n]))) --n;
+    return n;
 }
 
 std::string UpperCaseUtf8(std::string_view text) {

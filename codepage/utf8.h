@@ -36,9 +36,14 @@ std::string Utf8To1252(std::string_view text, char replacement = '?');
 // stand for the control characters of the same value, as Windows reads them).
 std::string Cp1252ToUtf8(std::string_view text);
 
-// Upper case of UTF-8 text for Latin, Greek and Cyrillic letters, as the key
-// field upper-cases what is typed: a-z and the accented small letters become
-// capitals, and a letter outside A-Z never becomes one (dotless i and long s
-// keep their form, as the system's own upper-casing leaves them). Anything
-// else is left as it is, invalid bytes included.
+// The bytes of the longest start of `text` that holds at most max_bytes and
+// ends between two characters, never inside one.
+std::size_t WholeCharactersWithin(std::string_view text, std::size_t max_bytes);
+
+// Upper case of UTF-8 text as the Windows edit control upper-cases what is
+// typed into the key field (codepage/upper_case_table.h): every small letter
+// of the Basic Multilingual Plane becomes its capital, and a letter outside
+// a-z never becomes one of A-Z (dotless i, long s and final sigma keep their
+// form, as the system leaves them). Anything else is left as it is, invalid
+// bytes included.
 std::string UpperCaseUtf8(std::string_view text);

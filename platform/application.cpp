@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "codepage/utf8.h"
+#include "platform/controls.h"
+#include "platform/system.h"
+
 namespace vcl {
 
 void TApplication::SetTitle(std::string title) { title_ = std::move(title); }
@@ -34,6 +38,22 @@ std::string DescribeException(std::exception_ptr error) {
     }
     return "Erreur inconnue";
 }
+
+void TBitBtn::Click() {
+    Dispatch(this, [this] {
+        if (OnClick) OnClick(this);
+    });
+}
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action != TCloseAction::caNone) CloseAs(action);
+}
+
+// The rules of the edit control's ES_UPPERCASE, which the key field of the
+// real toolkit applies (codepage/upper_case_table.h).
+std::string AnsiUpperCase(std::string_view text) { return UpperCaseUtf8(text); }
 
 void TForm::RunSystemCommand(std::size_t index) {
     if (index >= systemCommands_.size()) return;

@@ -49,6 +49,11 @@ private:
 
 TApplication& Application();
 
+// What a toolkit put off while a handler ran is done once the handler is
+// over: the Win32 toolkit clears a pane only if the handler did not give it
+// a new text right after (see TMemo::Clear); the memory toolkit puts off nothing.
+void FinishPutOffWork();
+
 // Runs an event handler; a failure escaping it goes to Application().HandleException.
 template <class Handler>
 void Dispatch(TObject* sender, Handler&& handler) {
@@ -57,6 +62,7 @@ void Dispatch(TObject* sender, Handler&& handler) {
     } catch (...) {
         Application().HandleException(sender, std::current_exception());
     }
+    FinishPutOffWork();
 }
 
 // Text of a failure for the default error box.

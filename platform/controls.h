@@ -87,6 +87,10 @@ public:
     std::size_t GetTextLen() const;
     // Copies at most capacity - 1 bytes and a closing zero; returns the bytes copied.
     std::size_t GetTextBuf(char* buffer, std::size_t capacity) const;
+    // Empties the pane. A toolkit may put the emptying off until the pane is
+    // next read, given a text, or the handler is over, so that a clear and
+    // the set after it replace the text in one step; what the pane shows and
+    // holds after the handler is the same.
     void Clear();
     void SetTextBuf(const char* text);  // up to its zero byte
 };
@@ -144,6 +148,10 @@ public:
     TCloseEvent OnClose;
 
 private:
+    // Closes the window as the close action says, once OnClose has given it:
+    // each toolkit in its own way.
+    void CloseAs(TCloseAction action);
+
     const FormDesc& formDesc_;
     std::vector<std::unique_ptr<TControl>> components_;
     std::vector<SystemCommand> systemCommands_;

@@ -7,17 +7,21 @@
 
 namespace vcl {
 
-// Upper case of UTF-8 text by the system's rules (é -> É, ł -> Ł); no letter
-// outside A-Z becomes one of A-Z.
+// Upper case of UTF-8 text by the rules of the system's edit control, which
+// the key field applies as the user types (é -> É, ł -> Ł); no letter outside
+// a-z becomes one of A-Z. The same in both toolkits.
 std::string AnsiUpperCase(std::string_view text);
 
 // True when a file (not a folder) of that name exists, relative to the working directory.
 bool FileExists(std::string_view name);
 
-// Reads the file of that name in the program's own folder (never the working
-// directory) whole into *text. False when it is missing, cannot be read or
-// holds more than max_bytes.
-bool ReadProgramFile(std::string_view name, std::size_t max_bytes, std::string* text);
+// The folder of this program's executable, in UTF-8, where its data files lie
+// beside it; empty when the system does not tell.
+std::string ProgramFolder();
+
+// Reads the file at that UTF-8 path whole into *text. False when it is
+// missing, cannot be read or holds more than max_bytes.
+bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text);
 
 // The system's default beep for that sound type (0: the default sound).
 void MessageBeep(unsigned type);

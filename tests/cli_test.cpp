@@ -24,7 +24,7 @@
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
 #include "analysis/word_lists.h"
-#include "cli/program_folder.h"
+#include "system/program_folder.h"
 #include "cli/stream_io.h"
 #include "codepage/cp1252.h"
 #include "resources/version.h"
@@ -477,6 +477,17 @@ TEST(CliRun, UnreadableKeyFileIsAnIoError) {
     EXPECT_EQ(run.status, quibex_cli::kExitIo);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("quibex-cli: " + folder + ": ", 0), 0u) << run.err;
+
+    // A first line longer than any key is refused before it is taken whole;
+    // one at the cap is read as a key.
+    const std::string path = (dir / "long.txt").string();
+    WriteWhole(path, std::string(quibex_cli::kMaxKeyLineBytes + 1, 'A') + "\n");
+    run = RunInProcess({"encode", "--key-file", path}, "ABC");
+    EXPECT_EQ(run.status, quibex_cli::kExitIo);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quibex-cli: " + path + ": " + std::strerror(EFBIG) + "\n");
+    WriteWhole(path, std::string(quibex_cli::kMaxKeyLineBytes, 'A') + "\r\n");
+    EXPECT_EQ(RunInProcess({"encode", "--key-file", path}, "ABC").out, "ABC");
 }
 
 TEST(CliRun, EveryByteValueMatchesWholeBufferCipher) {
@@ -628,7 +639,7 @@ TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, kShortCoded);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "MAISON\n");
-    const std::string beside = (fs::path(quibex_cli::ProgramFolder()) / "wfrench.txt").string();
+    const std::string beside = (fs::path(quibex_system::ProgramFolder()) / "wfrench.txt").string();
     EXPECT_NE(run.err.find("quibex-cli: word lists: French "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("French " + beside + ", English "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("quibex-cli: the key is a word of the French list\n"), std::string::npos) << run.err;

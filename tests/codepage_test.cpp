@@ -136,7 +136,9 @@ TEST(UpperCaseUtf8, CapitalsForLettersAndNeverAToZFromOthers) {
         {"l_stroke_and_z_acute", "\xC5\x82\xC5\xBA", "\xC5\x81\xC5\xB9"},
         {"odd_pairs_of_latin_a", "\xC4\xBE\xC5\x88", "\xC4\xBD\xC5\x87"},  // ľ ň
         {"dotless_i_and_long_s_stay", "\xC4\xB1\xC5\xBF", "\xC4\xB1\xC5\xBF"},
-        {"greek", "\xCE\xB1\xCF\x82\xCF\x89", "\xCE\x91\xCE\xA3\xCE\xA9"},
+        // Final sigma keeps its form, as the system's edit control leaves it.
+        {"greek", "\xCE\xB1\xCF\x82\xCF\x89", "\xCE\x91\xCF\x82\xCE\xA9"},
+        {"armenian_and_fullwidth", "\xD5\xA1\xEF\xBD\x81", "\xD4\xB1\xEF\xBC\xA1"},  // ա ａ
         {"cyrillic", "\xD0\xB0\xD1\x8F\xD1\x91", "\xD0\x90\xD0\xAF\xD0\x81"},
         {"cjk_and_emoji_stay", "\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
         {"invalid_bytes_stay", "a\xE9z", "A\xE9Z"},
@@ -144,11 +146,14 @@ TEST(UpperCaseUtf8, CapitalsForLettersAndNeverAToZFromOthers) {
     for (const auto& c : cases) EXPECT_EQ(Hex(UpperCaseUtf8(c.text)), Hex(c.upper)) << c.name;
 }
 
-// The code page's own upper case, read as UTF-8, is the same.
+// The code page's own upper case, read as UTF-8, is the same, but for the
+// florin sign, whose capital the code page lacks.
 TEST(UpperCaseUtf8, AgreesWithCodePage1252) {
     std::string all;
-    for (int b = 0x20; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0x20; b < 256; ++b)
+        if (b != 0x83) all.push_back(static_cast<char>(b));
     EXPECT_EQ(Hex(UpperCaseUtf8(Cp1252ToUtf8(all))), Hex(Cp1252ToUtf8(UpperCase1252(all))));
+    EXPECT_EQ(Hex(UpperCaseUtf8("\xC6\x92")), "C6 91");
 }
 
 }  // namespace

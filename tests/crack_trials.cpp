@@ -9,6 +9,8 @@
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
 #include "codepage/utf8.h"
+#include "system/files.h"
+#include "system/word_list_files.h"
 
 namespace {
 
@@ -91,13 +93,11 @@ std::string ReadUpperCased(const std::string& path) {
 
 WordLists ReadWordLists(const std::string& folder) {
     WordLists words;
-    LoadWordLists({folder}, kAllKeyLanguages,
-                  [](const std::string& path, std::string* text) {
-                      std::ifstream in(path, std::ios::binary);
-                      text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                      return in.good() || in.eof();
-                  },
-                  &words);
+    quibex_system::LoadWordListFiles({folder}, quibex_system::ListNames::OursThenDebians, kAllKeyLanguages,
+                                     [](const std::string& path, std::string* text) {
+                                         return quibex_system::ReadWholeFile(path, WordLists::kMaxFileBytes, text) == 0;
+                                     },
+                                     &words);
     return words;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/crack_trials.h"
+#include "tests/toolkit_cases.h"
 #include "ui/main_form.h"
 
 using namespace vcl;
@@ -115,13 +117,36 @@ TEST_F(MainFormTest, KeyFieldTurnsTypedLettersIntoCapitals) {
     EXPECT_EQ(TextOf(*form->EditCode), "\xC5\x81" "AB\xC4\xB1") << "a capital of its own, never I";
 }
 
+// The memory toolkit reads a pane as the Win32 one does (win32_form_test).
+TEST_F(MainFormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
+    TMemo* pane = form->MemoNormal;
+    for (const toolkit_cases::PaneCapacityCase& c : toolkit_cases::kPaneCapacityCases) {
+        SCOPED_TRACE(c.text);
+        pane->SetTextBuf(c.text);
+        std::vector<char> buffer(c.capacity + 1, '#');
+        EXPECT_EQ(pane->GetTextBuf(buffer.data(), c.capacity), std::strlen(c.copied));
+        EXPECT_STREQ(buffer.data(), c.copied);
+        EXPECT_EQ(buffer[c.capacity], '#') << "nothing written past the capacity";
+    }
+}
+
+// No character of the Basic Multilingual Plane outside a-z becomes one of
+// A-Z in the key field; win32_form_test shows that the system upper-cases
+// every one of them as this toolkit does.
+TEST_F(MainFormTest, KeyFieldMakesNoCapitalAToZOfAnythingButAToZ) {
+    const auto field = [this](const std::string& c) {
+        form->EditCode->SetText(c);
+        return TextOf(*form->EditCode);
+    };
+    EXPECT_EQ(toolkit_cases::IntoAToZ(toolkit_cases::BmpCharacters(), field), std::vector<std::string>{});
+    EXPECT_EQ(field("abcxyz"), "ABCXYZ");
+}
+
 TEST_F(MainFormTest, CoderReplacesTheCodedPaneAndDecoderRestores) {
     const std::string plain = "ATTACK AT DAWN\r\n\xC3\x89t\xC3\xA9 \xC3\xA0 PARIS, 14 JUILLET\r\nfin.";
     Prepare("lemon", plain, "ancien texte");
     form->BtnCoder->Click();
     EXPECT_TRUE(Memory().messages.empty());
-    EXPECT_EQ(Memory().events,
-              (std::vector<std::string>{"cursor:wait", "clear:MemoQuibex", "set:MemoQuibex", "cursor:default"}));
     EXPECT_EQ(TextOf(*form->MemoQuibex), Coded(plain, "LEMON"));
     EXPECT_EQ(TextOf(*form->MemoQuibex).substr(0, 14), "LXFOPV EF RNHR");
     EXPECT_EQ(TextOf(*form->MemoNormal), plain);
@@ -255,15 +280,16 @@ TEST_F(MainFormTest, CollerReplacesThePaneWithTheWholeClipboardText) {
     std::string big;
     while (big.size() < (1u << 20)) big += "Ligne de texte PLUTOT longue, avec des accents \xC3\xA9\xC3\xA8\xC3\xA0.\r\n";
     for (const auto& [button, pane] : panes) {
+        TMemo* TMainForm::*other = pane == &TMainForm::MemoNormal ? &TMainForm::MemoQuibex : &TMainForm::MemoNormal;
         for (const std::string& text : {std::string("coll\xC3\xA9\r\nICI"), big}) {
             SCOPED_TRACE(std::string((form->*pane)->Name()) + " " + std::to_string(text.size()) + " bytes");
             Prepare("", "avant", "avant");
             Memory().clipboardText = text;
             (form->*button)->Click();
             EXPECT_EQ(TextOf(*(form->*pane)), text);
-            EXPECT_EQ(Memory().events,
-                      (std::vector<std::string>{"cursor:wait", std::string("clear:") + (form->*pane)->Name(),
-                                                std::string("set:") + (form->*pane)->Name(), "cursor:default"}));
+            EXPECT_EQ(TextOf(*(form->*other)), "avant");
+            EXPECT_EQ(Memory().clipboardText, text);
+            EXPECT_TRUE(Memory().messages.empty());
         }
     }
     EXPECT_EQ(Memory().liveTextBuffers, 0);

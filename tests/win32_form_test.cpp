@@ -30,6 +30,7 @@
 #include "platform/win32/state.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/screen_image.h"
+#include "tests/toolkit_cases.h"
 #include "ui/main_form.h"
 
 using namespace vcl;
@@ -1015,23 +1016,8 @@ TEST_F(Win32FormTest, RunShowsTheWindowWithFocusInTheKeyFieldAndEndsWithZeroOnCl
 // ---- Panes and the key field ----
 
 TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
-    struct Case {
-        const char* text;
-        std::size_t capacity;
-        const char* copied;
-    };
-    const Case cases[] = {
-        {"Texte\r\nligne \xC3\xA9\xC3\x89", 100, "Texte\r\nligne \xC3\xA9\xC3\x89"},
-        {"ABCDEF", 7, "ABCDEF"},  // exactly length + 1
-        {"A\xC5\x81\xF0\x9F\x98\x80", 8, "A\xC5\x81\xF0\x9F\x98\x80"},
-        {"A\xC5\x81\xF0\x9F\x98\x80", 6, "A\xC5\x81"},  // never half a character
-        {"A\xC5\x81", 3, "A"},
-        {"ABCDEF", 4, "ABC"},     // cut to capacity - 1, still closed by a zero
-        {"ABCDEF", 1, ""},
-        {"", 1, ""},
-    };
     TMemo* pane = form->MemoNormal;
-    for (const Case& c : cases) {
+    for (const toolkit_cases::PaneCapacityCase& c : toolkit_cases::kPaneCapacityCases) {
         SCOPED_TRACE(c.text);
         pane->SetTextBuf(c.text);
         EXPECT_EQ(pane->GetTextLen(), std::strlen(c.text));
@@ -1051,6 +1037,48 @@ TEST_F(Win32FormTest, PaneReadsIntoACallersBufferOfAGivenCapacity) {
     while (typed.size() < 40000) typed += "Une ligne de texte tap\xC3\xA9" "e au clavier.\r\n";
     SendMessageW(HandleOf(*pane), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Utf8ToUtf16(typed).c_str()));
     EXPECT_EQ(pane->GetTextLen(), typed.size());
+}
+
+// A pane's clear waits for the set after it, a read or the end of the
+// handler; whatever the handler does, the pane ends as it left it, shown,
+// with the caret and the view at the start.
+TEST_F(Win32FormTest, PaneEndsAsTheHandlerLeftItWithTheCaretAtTheStart) {
+    Show();
+    TMemo* pane = form->MemoNormal;
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "Ligne " + std::to_string(i) + " \xC3\xA9t\xC3\xA9\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> handler;
+        std::string held;
+    } cases[] = {
+        {"clear, then set", [&] { pane->Clear(); pane->SetTextBuf(lines.c_str()); }, lines},
+        {"clear alone", [&] { pane->Clear(); }, ""},
+        {"clear, read, set",
+         [&] {
+             pane->Clear();
+             EXPECT_EQ(pane->GetTextLen(), 0u);
+             pane->SetTextBuf("X");
+         },
+         "X"},
+        {"set alone", [&] { pane->SetTextBuf("\xC5\x81"); }, "\xC5\x81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->SetTextBuf(lines.c_str());
+        const HWND hwnd = HandleOf(*pane);
+        SendMessageW(hwnd, EM_SETSEL, 100, 100);
+        SendMessageW(hwnd, EM_LINESCROLL, 0, 50);
+        form->BtnCoder->OnClick = [&](TObject*) { c.handler(); };
+        form->BtnCoder->Click();
+        EXPECT_EQ(WideTextOf(hwnd), c.held);
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+        DWORD start = 1, end = 1;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 0u);
+        EXPECT_EQ(SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    }
 }
 
 // Accented letters become accented capitals, which the key check refuses;
@@ -1307,6 +1335,31 @@ TEST(Win32System, UpperCaseFollowsTheSystem) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(AnsiUpperCase(c.text), c.upper) << c.text;
+}
+
+// Over the whole Basic Multilingual Plane, the system's upper case (what the
+// key field's ES_UPPERCASE applies) is the one both toolkits use, and it turns
+// nothing outside a-z into A-Z. The edit control itself is asked too, over the
+// first characters: Wine's falls over on some modifier letters (U+02B1 and
+// after) that a whole sweep would reach.
+TEST_F(Win32FormTest, UpperCaseOfEveryCharacterIsTheSystemsAndTheMemoryToolkits) {
+    const std::vector<std::string> characters = toolkit_cases::BmpCharacters();
+    const auto system = [](const std::string& c) {
+        std::wstring wide = Utf8ToUtf16(c);
+        ::CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return Utf16ToUtf8(wide);
+    };
+    std::size_t differ = 0;
+    for (const std::string& c : characters)
+        if (system(c) != AnsiUpperCase(c) && differ++ < 10) ADD_FAILURE() << toolkit_cases::Hex(c) << " -> " << toolkit_cases::Hex(system(c));
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(toolkit_cases::IntoAToZ(characters, system), std::vector<std::string>{});
+    for (std::size_t i = 0; i < characters.size() && characters[i] < "\xCA\xB0"; ++i) {
+        form->EditCode->SetText(characters[i]);
+        if (form->EditCode->Text() != AnsiUpperCase(characters[i]) && differ++ < 10)
+            ADD_FAILURE() << "key field " << toolkit_cases::Hex(characters[i]) << " -> " << toolkit_cases::Hex(form->EditCode->Text());
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST(Win32System, FileExistsForFilesOnlyRelativeToTheWorkingDirectory) {

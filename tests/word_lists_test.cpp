@@ -1,16 +1,15 @@
 // Tests of the word lists: how a word becomes a key, how a list is read and
-// kept, where the lists are looked for, and that the key lists of the build
-// say what Debian's own lists say.
+// kept, and that the key lists of the build say what Debian's own lists say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "analysis/word_lists.h"
+#include "system/word_list_files.h"
 
 namespace {
 
@@ -114,43 +113,12 @@ TEST(WordLists, ListHoldsWhatAddKeeps) {
     EXPECT_FALSE(ListHolds(list, "MAISONS"));
 }
 
-// Each language's list comes from the first folder that has one, our own
-// name before Debian's; the languages not asked for are not read.
-TEST(WordLists, LoadsFromTheFirstFolderThatHasAList) {
-    const std::map<std::string, std::string> files = {
-        {"own/wfrench.txt", "maison\n"},    {"own/french", "chat\n"},       {"debian/french", "soleil\n"},
-        {"debian/ngerman", "Sonne\n"},      {"debian/italian", "sole\n"},  {"own/wamerican.txt", "lemon\n"},
-    };
-    std::vector<std::string> read;
-    const auto reader = [&](std::string path, std::string* text) {
-        std::replace(path.begin(), path.end(), '\\', '/');  // the system's separator
-        read.push_back(path);
-        const auto found = files.find(path);
-        if (found == files.end()) return false;
-        *text = found->second;
-        return true;
-    };
-    WordLists lists;
-    const KeyLanguages asked = kAllKeyLanguages & ~LanguageBit(KeyLanguage::Italian);
-    auto paths = LoadWordLists({"own", "debian"}, asked, reader, &lists);
-    for (std::string& path : paths) std::replace(path.begin(), path.end(), '\\', '/');
-    EXPECT_EQ(paths[0], "own/wfrench.txt");
-    EXPECT_EQ(paths[1], "own/wamerican.txt");
-    EXPECT_EQ(paths[2], "debian/ngerman");
-    EXPECT_EQ(paths[3], "");
-    EXPECT_EQ(paths[4], "");
-    EXPECT_EQ(WordsOf(lists, KeyLanguage::French), std::vector<std::string>{"MAISON"});
-    EXPECT_EQ(WordsOf(lists, KeyLanguage::German), std::vector<std::string>{"SONNE"});
-    EXPECT_EQ(lists.Count(KeyLanguage::Italian), 0u);
-    for (const std::string& path : read) EXPECT_EQ(path.find("italian"), std::string::npos) << path;
-}
-
 // The key lists made at build time hold what the program itself makes of
 // Debian's lists, where those are installed.
 TEST(WordLists, KeyListsOfTheBuildMatchDebiansLists) {
     for (int l = 0; l < kKeyLanguageCount; ++l) {
         const auto language = static_cast<KeyLanguage>(l);
-        const WordListNames& names = WordListNamesOf(language);
+        const quibex_system::WordListNames& names = quibex_system::WordListNamesOf(language);
         SCOPED_TRACE(names.package);
         std::string ours, debians;
         ASSERT_TRUE(ReadFile(std::string(QUIBEX_WORD_DIR) + "/" + names.key_list, &ours));

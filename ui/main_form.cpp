@@ -8,12 +8,14 @@
 #include "analysis/key_recovery.h"
 #include "analysis/word_lists.h"
 #include "cipher/cipher.h"
+#include "cipher/key_refusal.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 #include "platform/text_buffer.h"
 #include "resources/version.h"
+#include "system/word_list_files.h"
 #include "ui/main_form_description.h"
 
 using namespace vcl;
@@ -23,8 +25,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 // Texts are UTF-8.
-constexpr const char* kMessageCodeVide = "Merci de bien vouloir saisir le code de (d\xC3\xA9)quibex";
-constexpr const char* kMessageCodeLettres = "Le code ne doit contenir que des lettres";
 constexpr const char* kMessageAideAbsente = "Le fichier d'aide est absent !";
 constexpr const char* kFichierAide = "Quibex.txt";
 constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans aucune garantie";
@@ -72,17 +72,10 @@ const char* TexteEn(KeyLanguage language) {
     return "Texte";
 }
 
-const char* Fiabilite(KeyConfidence confidence) {
-    switch (confidence) {
-    case KeyConfidence::High:
-        return "s\xC3\xBBre";
-    case KeyConfidence::Medium:
-        return "probable";
-    case KeyConfidence::Low:
-        break;
-    }
-    return "incertaine";
-}
+// The word for each KeyConfidence, High, Medium and Low in that order.
+constexpr const char* kFiabilites[] = {"s\xC3\xBBre", "probable", "incertaine"};
+
+const char* Fiabilite(KeyConfidence confidence) { return kFiabilites[static_cast<int>(confidence)]; }
 
 std::string CleSurDesLignes(const std::string& key) {
     std::string lines;
@@ -98,16 +91,16 @@ std::string MessageCleTrouvee(const KeyGuess& guess) {
            Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
 }
 
-// The word lists beside the program, for keys that are words; a list that is
+// Our word lists beside the program, for keys that are words; a list that is
 // missing or unreadable is left out.
 WordLists ListesDeMots() {
     WordLists words;
-    std::string text;
-    for (int l = 0; l < kKeyLanguageCount; ++l) {
-        const auto language = static_cast<KeyLanguage>(l);
-        if (ReadProgramFile(WordListNamesOf(language).key_list, WordLists::kMaxFileBytes, &text))
-            words.Add(language, text);
-    }
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return words;
+    quibex_system::LoadWordListFiles(
+        {folder}, quibex_system::ListNames::OursOnly, kAllKeyLanguages,
+        [](const std::string& path, std::string* text) { return ReadWholeFile(path, WordLists::kMaxFileBytes, text); },
+        &words);
     return words;
 }
 
@@ -151,17 +144,10 @@ void TMainForm::FormCreate(TObject*) {
 void TMainForm::FormClose(TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; }
 
 bool TMainForm::VerifierCode(const std::string& code) {
-    switch (CheckKey(code).kind) {
-    case KeyVerdict::Accepted:
-        return true;
-    case KeyVerdict::Empty:
-        ShowWarning(kMessageCodeVide);
-        return false;
-    case KeyVerdict::WrongByte:
-        ShowWarning(kMessageCodeLettres);
-        EditCode->SetFocus();
-        return false;
-    }
+    const KeyVerdict::Kind verdict = CheckKey(code).kind;
+    if (verdict == KeyVerdict::Accepted) return true;
+    ShowWarning(KeyRefusalMessage(verdict));
+    if (verdict == KeyVerdict::WrongByte) EditCode->SetFocus();
     return false;
 }
 

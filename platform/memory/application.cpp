@@ -4,6 +4,9 @@
 
 namespace vcl {
 
+// Every change to a control is made as it is asked for.
+void FinishPutOffWork() {}
+
 // There are no events to wait for in memory: the loop ends at once.
 int TApplication::Run() { return 0; }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codepage/utf8.h"
 #include "platform/application.h"
 #include "platform/component_factory.h"
 #include "platform/memory/state.h"
@@ -48,7 +49,8 @@ std::size_t TMemo::GetTextLen() const {
 std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
     MaybeFail(Operation::GetTextBuf, Name());
     if (capacity == 0) return 0;
-    const std::size_t n = std::min(Impl().text.size(), capacity - 1);
+    // As the real panes do: never half a character.
+    const std::size_t n = WholeCharactersWithin(Impl().text, capacity - 1);
     std::memcpy(buffer, Impl().text.data(), n);
     buffer[n] = '\0';
     return n;
@@ -57,19 +59,11 @@ std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
 void TMemo::Clear() {
     MaybeFail(Operation::Clear, Name());
     Impl().text.clear();
-    Record(std::string("clear:") + Name());
 }
 
 void TMemo::SetTextBuf(const char* text) {
     MaybeFail(Operation::SetTextBuf, Name());
     Impl().text = text;
-    Record(std::string("set:") + Name());
-}
-
-void TBitBtn::Click() {
-    Dispatch(this, [this] {
-        if (OnClick) OnClick(this);
-    });
 }
 
 TForm::TForm(const FormDesc& desc)
@@ -87,10 +81,7 @@ void TForm::AddSystemCommand(std::string caption, TNotifyEvent onClick) {
     systemCommands_.push_back({std::move(caption), std::move(onClick)});
 }
 
-void TForm::Close() {
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose) OnClose(this, action);
-    if (action == TCloseAction::caNone) return;
+void TForm::CloseAs(TCloseAction) {
     FormState().closed = true;
     Record(std::string("close:") + Name());
     if (Application().MainForm() == this) Application().Terminate();

@@ -25,16 +25,20 @@ struct ShownMessage {
 // Operations a test can make fail; the next call throws std::runtime_error.
 enum class Operation { EditText, GetTextLen, GetTextBuf, Clear, SetTextBuf, ClipboardHasText };
 
+// The folder ProgramFolder names; ReadWholeFile finds programFiles in it.
+inline constexpr const char* kProgramFolder = "program";
+
 struct State {
     std::vector<ShownMessage> messages;
-    // What happened, in order: "message", "focus:<name>", "clear:<name>", "set:<name>",
-    // "beep:<type>", "explorer:<argument>", "close:<form>", "cursor:wait", "cursor:default".
+    // What the user saw happen, in order: "message", "focus:<name>", "beep:<type>",
+    // "explorer:<argument>", "close:<form>", "cursor:wait", "cursor:default". What
+    // the panes hold is read from them (TextOf), not from here.
     std::vector<std::string> events;
     std::string focus;  // name of the control with the keyboard focus
     int waitCursors = 0;  // wait cursors shown and not yet taken back
 
     std::set<std::string> files;  // names FileExists finds as files
-    std::map<std::string, std::string> programFiles;  // the program's own folder, for ReadProgramFile
+    std::map<std::string, std::string> programFiles;  // by name, the files of the program's own folder
 
     std::optional<std::string> clipboardText;  // nothing: the clipboard holds no text
     bool clipboardYieldsNoData = false;        // announces text but hands none over

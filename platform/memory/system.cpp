@@ -1,16 +1,18 @@
-#include "codepage/utf8.h"
 #include "platform/memory/state.h"
 #include "platform/system.h"
 
 namespace vcl {
 
-std::string AnsiUpperCase(std::string_view text) { return UpperCaseUtf8(text); }
-
 bool FileExists(std::string_view name) { return memory::Memory().files.count(std::string(name)) != 0; }
 
-bool ReadProgramFile(std::string_view name, std::size_t max_bytes, std::string* text) {
+std::string ProgramFolder() { return memory::kProgramFolder; }
+
+// A file of programFiles by its name, when the path names the program's folder.
+bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text) {
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator == std::string::npos || path.compare(0, separator, memory::kProgramFolder) != 0) return false;
     const auto& files = memory::Memory().programFiles;
-    const auto found = files.find(std::string(name));
+    const auto found = files.find(path.substr(separator + 1));
     if (found == files.end() || found->second.size() > max_bytes) return false;
     *text = found->second;
     return true;

@@ -28,6 +28,47 @@ TControl* ChildControl(HWND child) {
     return control && control->Impl().hwnd == child ? control : nullptr;
 }
 
+// The panes cleared and not yet given a text, by window: a pane's window may
+// be gone (its form destroyed) by the time they are emptied.
+std::vector<HWND>& PutOffPanes() {
+    static std::vector<HWND> panes;
+    return panes;
+}
+
+// A pane's new text, set with the control's visible bit off so that the edit
+// control lays the text out without drawing it line by line, then drawn
+// once, whole; the caret and the view at the start, as a plain WM_SETTEXT
+// leaves them.
+void SetPaneText(HWND pane, const std::wstring& text) {
+    const LONG_PTR style = ::GetWindowLongPtrW(pane, GWL_STYLE);
+    const bool visible = (style & WS_VISIBLE) != 0;
+    if (visible) ::SetWindowLongPtrW(pane, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    ::SendMessageW(pane, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(pane, EM_SETSEL, 0, 0);
+    ::SendMessageW(pane, EM_SCROLLCARET, 0, 0);
+    if (!visible) return;
+    ::SetWindowLongPtrW(pane, GWL_STYLE, style);
+    ::RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+// Empties every pane whose clear was put off.
+void EmptyPutOffPanes() {
+    std::vector<HWND> panes;
+    panes.swap(PutOffPanes());
+    for (HWND hwnd : panes)
+        if (auto* pane = dynamic_cast<TMemo*>(ChildControl(::IsWindow(hwnd) ? hwnd : nullptr));
+            pane && pane->Impl().clearPutOff) {
+            pane->Impl().clearPutOff = false;
+            SetPaneText(hwnd, std::wstring());
+        }
+}
+
+void PutOffClear(TMemo& pane) {
+    if (pane.Impl().clearPutOff) return;
+    pane.Impl().clearPutOff = true;
+    PutOffPanes().push_back(pane.Impl().hwnd);
+}
+
 void InitCommonControlsOnce() {
     static const bool done = [] {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -582,21 +623,28 @@ std::string TEdit::Text() const { return Utf8(WindowTextOf(Impl().hwnd)); }
 void TEdit::SetText(std::string_view text) { SetWindowTextOf(Impl().hwnd, text); }
 
 // The pane holds UTF-16; its length and text here are those of its UTF-8.
-std::size_t TMemo::GetTextLen() const { return Utf8Size(WindowTextOf(Impl().hwnd)); }
+std::size_t TMemo::GetTextLen() const {
+    EmptyPutOffPanes();
+    return Utf8Size(WindowTextOf(Impl().hwnd));
+}
 
 std::size_t TMemo::GetTextBuf(char* buffer, std::size_t capacity) const {
+    EmptyPutOffPanes();
     return CopyUtf8(WindowTextOf(Impl().hwnd), buffer, capacity);
 }
 
-void TMemo::Clear() { ::SendMessageW(Impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"")); }
+// A clear followed by a set costs the edit control a second pass over its
+// text, shown on the screen: the clear waits, and the set replaces the text in
+// one step (or FinishPutOffWork empties the pane after the handler).
+void TMemo::Clear() { PutOffClear(*this); }
 
-void TMemo::SetTextBuf(const char* text) { SetWindowTextOf(Impl().hwnd, text); }
-
-void TBitBtn::Click() {
-    Dispatch(this, [this] {
-        if (OnClick) OnClick(this);
-    });
+void TMemo::SetTextBuf(const char* text) {
+    const std::wstring wide = Wide(text);
+    Impl().clearPutOff = false;
+    SetPaneText(Impl().hwnd, wide);
 }
+
+void FinishPutOffWork() { EmptyPutOffPanes(); }
 
 TForm::TForm(const FormDesc& desc)
     : TWinControl(*this, nullptr, FormComponent(desc)), formDesc_(desc), formImpl_(std::make_unique<FormImpl>()) {
@@ -639,10 +687,7 @@ void TForm::AddSystemCommand(std::string caption, TNotifyEvent onClick) {
     systemCommands_.push_back({std::move(caption), std::move(onClick)});
 }
 
-void TForm::Close() {
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose) OnClose(this, action);
-    if (action == TCloseAction::caNone) return;
+void TForm::CloseAs(TCloseAction action) {
     if (Application().MainForm() == this) {
         // The window stays until the forms are destroyed after the loop ends.
         Application().Terminate();

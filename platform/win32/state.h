@@ -17,6 +17,7 @@ struct ControlImpl {
     FontDesc font{};             // the control's own font, or the one it inherits
     HFONT hfont = nullptr;       // owned by the form's font cache
     win32::ImageListOwner images;  // a button's pictures, one per button state
+    bool clearPutOff = false;    // a pane cleared whose window still holds its text
 };
 
 struct FormImpl {

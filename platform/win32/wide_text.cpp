@@ -22,8 +22,7 @@ std::size_t CopyUtf8(std::wstring_view wide, char* buffer, std::size_t capacity)
         return written;
     }
     const std::string whole = Utf16ToUtf8(wide);
-    std::size_t n = capacity - 1;
-    while (n > 0 && (static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) --n;
+    const std::size_t n = WholeCharactersWithin(whole, capacity - 1);
     std::memcpy(buffer, whole.data(), n);
     buffer[n] = '\0';
     return n;

@@ -1,11 +1,11 @@
-#include "cli/spool_file.h"
+#include "system/spool_file.h"
 
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
 
-namespace quibex_cli {
+namespace quibex_system {
 
 // The runtime's tmpfile() makes its file in the root folder of the current
 // drive, which an ordinary user may not write to: the user's folder for
@@ -27,4 +27,4 @@ std::FILE* OpenSpoolFile(int* error) {
     return file;
 }
 
-}  // namespace quibex_cli
+}  // namespace quibex_system

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-namespace quibex_cli {
+namespace quibex_system {
 
 // Opens a new, empty temporary file for reading and writing, in the system's
 // folder for temporary files; it is removed when closed (or when the program
 // ends). Null with an errno value in *error when none can be made.
 std::FILE* OpenSpoolFile(int* error);
 
-}  // namespace quibex_cli
+}  // namespace quibex_system

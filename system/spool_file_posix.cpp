@@ -1,8 +1,8 @@
-#include "cli/spool_file.h"
+#include "system/spool_file.h"
 
 #include <cerrno>
 
-namespace quibex_cli {
+namespace quibex_system {
 
 std::FILE* OpenSpoolFile(int* error) {
     errno = 0;
@@ -11,4 +11,4 @@ std::FILE* OpenSpoolFile(int* error) {
     return file;
 }
 
-}  // namespace quibex_cli
+}  // namespace quibex_system

@@ -1,10 +1,10 @@
-#include "cli/program_folder.h"
+#include "system/program_folder.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-namespace quibex_cli {
+namespace quibex_system {
 
 std::string ProgramFolder() {
     char path[PATH_MAX];
@@ -15,4 +15,12 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
-}  // namespace quibex_cli
+std::string SystemWordFolder() { return "/usr/share/dict"; }
+
+std::string InFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    return path += name;
+}
+
+}  // namespace quibex_system

@@ -1,9 +1,9 @@
-#include "cli/console_output.h"
+#include "system/console.h"
 
-namespace quibex_cli {
+namespace quibex_system {
 
 bool WriteText(std::FILE* stream, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
-}  // namespace quibex_cli
+}  // namespace quibex_system

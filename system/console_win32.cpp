@@ -1,4 +1,4 @@
-#include "cli/console_output.h"
+#include "system/console.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 
 #include "codepage/utf8.h"
 
-namespace quibex_cli {
+namespace quibex_system {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool WriteText(std::FILE* stream, std::string_view text) {
     return true;
 }
 
-}  // namespace quibex_cli
+}  // namespace quibex_system

@@ -1,11 +1,11 @@
-// How quibex-cli writes its messages (usage, version, refusals, errors): a
-// Windows console gets characters, anything else bytes.
+// How a program's messages reach a stream (quibex-cli's usage, version,
+// refusals and errors): a Windows console gets characters, anything else bytes.
 #pragma once
 
 #include <cstdio>
 #include <string_view>
 
-namespace quibex_cli {
+namespace quibex_system {
 
 // Writes a message, UTF-8 text, to the stream; true if all of it was written.
 // On Windows, a console gets it as UTF-16 through WriteConsoleW, so that every
@@ -16,4 +16,7 @@ namespace quibex_cli {
 // they are.
 bool WriteText(std::FILE* stream, std::string_view text);
 
-}  // namespace quibex_cli
+// WriteText for a message that has nowhere else to go when it cannot be written.
+inline void Put(std::FILE* stream, std::string_view text) { WriteText(stream, text); }
+
+}  // namespace quibex_system

@@ -1,0 +1,43 @@
+#include "system/files.h"
+
+#include <cerrno>
+
+namespace quibex_system {
+
+namespace {
+
+int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text) {
+    errno = 0;
+    const FileOwner file(OpenFile(path, "rb"));
+    if (!file) return ErrnoOr(ENOENT);
+    text->clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n > max_bytes - text->size()) return EFBIG;
+        text->append(buffer, n);
+        if (n < sizeof buffer) break;
+    }
+    return std::ferror(file.get()) != 0 ? ErrnoOr(EIO) : 0;
+}
+
+int ReadFirstLine(const std::string& path, std::size_t max_bytes, std::string* line) {
+    errno = 0;
+    const FileOwner file(OpenFile(path, "rb"));
+    if (!file) return ErrnoOr(ENOENT);
+    line->clear();
+    for (int c; (c = std::getc(file.get())) != EOF && c != '\n';) {
+        // One byte more than the cap is kept for a CR that the line end may drop.
+        if (line->size() > max_bytes) return EFBIG;
+        line->push_back(static_cast<char>(c));
+    }
+    if (std::ferror(file.get()) != 0) return ErrnoOr(EIO);
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return line->size() > max_bytes ? EFBIG : 0;
+}
+
+}  // namespace quibex_system

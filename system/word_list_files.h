@@ -1,0 +1,46 @@
+// Where the word lists lie and under which names: the one loader that the
+// window and quibex-cli both call. It finds each language's list file in a
+// list of folders and hands its text to the analysis (analysis/word_lists.h),
+// which reads no file itself.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/key_recovery.h"
+#include "analysis/word_lists.h"
+
+namespace quibex_system {
+
+// A language's list in a folder: the key list of our own (wfrench.txt), or
+// Debian's list of the same package (french).
+struct WordListNames {
+    const char* key_list;
+    const char* debian_list;
+    const char* package;
+};
+const WordListNames& WordListNamesOf(KeyLanguage language);
+
+// The names a list is looked for under in each folder: the window reads our
+// own key lists only, quibex-cli Debian's too.
+enum class ListNames { OursOnly, OursThenDebians };
+
+// Reads the file at `path` whole into *text; false when it cannot.
+using ListFileReader = std::function<bool(const std::string& path, std::string* text)>;
+
+// For each language of the set, reads its list from the first folder that
+// has one (ours before Debian's in a folder) and hands its text to `use`.
+// Returns the path read for each language, empty where none was found.
+std::array<std::string, kKeyLanguageCount> ForEachWordListFile(
+    const std::vector<std::string>& folders, ListNames names, KeyLanguages languages, const ListFileReader& read,
+    const std::function<void(KeyLanguage language, std::string_view text)>& use);
+
+// ForEachWordListFile adding each list to *words.
+std::array<std::string, kKeyLanguageCount> LoadWordListFiles(const std::vector<std::string>& folders, ListNames names,
+                                                             KeyLanguages languages, const ListFileReader& read,
+                                                             WordLists* words);
+
+}  // namespace quibex_system
