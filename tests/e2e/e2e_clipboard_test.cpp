@@ -1,7 +1,8 @@
 // The real Quibex.exe driven through its window, with this test program as the
 // other program on the clipboard: "Copier" and "Coller" of both panes, texts
-// far beyond the old paste limit, the beep when the clipboard has no text, the
-// help button with and without its file, and the memory of a long session.
+// far beyond the old paste limit, the beep when the clipboard has no text or is
+// held by another program, the help button with and without its file, and the
+// memory of a long session.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -179,7 +180,7 @@ TEST_F(QuibexClipboard, TheKeyFieldTakesAPastedKeyOfAnyLength) {
 }
 
 // Heard bells come from the X display; outside Wine there is none to hear.
-class QuibexPasteWithoutText : public QuibexClipboard {
+class QuibexWithBell : public QuibexClipboard {
 protected:
     static void SetUpTestSuite() {
         if (e2e::RunningUnderWine()) bells = std::make_unique<e2e::BellListener>(QUIBEX_BELL_LISTENER);
@@ -187,7 +188,10 @@ protected:
     static void TearDownTestSuite() { bells.reset(); }
     static std::unique_ptr<e2e::BellListener> bells;
 };
-std::unique_ptr<e2e::BellListener> QuibexPasteWithoutText::bells;
+std::unique_ptr<e2e::BellListener> QuibexWithBell::bells;
+
+class QuibexPasteWithoutText : public QuibexWithBell {};
+class QuibexHeldClipboard : public QuibexWithBell {};
 
 // With no text on the clipboard "Coller" beeps once and changes nothing; a text
 // that is announced but never comes leaves the pane as it was, without a beep;
@@ -237,6 +241,39 @@ TEST_F(QuibexPasteWithoutText, BeepsOnlyWithoutTextAndLeavesThePaneWithoutData) 
     // A bell rung where none should be has arrived within half a second.
     Sleep(500);
     EXPECT_EQ(bells->Bells(), expected) << "beeps where the clipboard had text";
+}
+
+// While another program holds the clipboard open, "Copier" and "Coller" of
+// either pane beep once their tries are over; both panes stay as they were,
+// and so does what the clipboard held.
+TEST_F(QuibexHeldClipboard, CopierAndCollerBeepAndChangeNothing) {
+    if (!bells) GTEST_SKIP() << "not under Wine: no X bell to hear";
+    ASSERT_TRUE(bells->Listening()) << bells->Error();
+    const std::string normal = "le volet normal\r\nTEL QU'IL \xC9TAIT", quibex = "LE VOLET CODE";
+    const int heardBefore = bells->Bells();
+    int expected = heardBefore;
+    for (const Pane& pane : kPanes) {
+        for (const char* button : {pane.copier, pane.coller}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(SetText(C("MemoNormal"), normal));
+            ASSERT_TRUE(SetText(C("MemoQuibex"), quibex));
+            ASSERT_TRUE(e2e::PutClipboardText("ancien contenu"));
+            {
+                e2e::ClipboardHeldElsewhere holder(e2e::WindowsPath(QUIBEX_CLIPBOARD_HOLDER));
+                ASSERT_TRUE(holder.Holding()) << holder.Error();
+                ASSERT_TRUE(ClickAndWait(q, button)) << "the command did not finish";
+                ++expected;
+                EXPECT_TRUE(bells->WaitForBells(expected, e2e::kTimeoutMs))
+                    << "no beep; " << bells->Bells() - heardBefore << " heard so far";
+            }
+            EXPECT_TRUE(SameText(TextOf(C("MemoNormal")), normal));
+            EXPECT_TRUE(SameText(TextOf(C("MemoQuibex")), quibex));
+            EXPECT_TRUE(q.MessageBoxes().empty());
+            EXPECT_TRUE(ClipboardHolds("ancien contenu"));
+        }
+    }
+    Sleep(500);
+    EXPECT_EQ(bells->Bells(), expected) << "more than one beep a command";
 }
 
 // A mebibyte of text, far beyond the old paste limit of 31,999 bytes, goes in

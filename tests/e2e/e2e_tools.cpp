@@ -220,6 +220,47 @@ DWORD WINAPI UnrenderedClipboardText::Run(void* self) {
     return 0;
 }
 
+ClipboardHeldElsewhere::ClipboardHeldElsewhere(const std::string& holderExe) {
+    static int serial = 0;
+    const std::wstring stem = L"quibex-clipboard-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++serial);
+    const std::wstring readyName = stem + L"-ready", releaseName = stem + L"-release";
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    release_ = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+    if (!ready_ || !release_) {
+        error_ = "cannot make the events (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    const std::wstring exe = Utf8ToUtf16(holderExe);
+    std::wstring commandLine = L"\"" + exe + L"\" " + readyName + L" " + releaseName;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+        error_ = "cannot start " + holderExe + " (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    const HANDLE either[] = {ready_, process_};
+    if (WaitForMultipleObjects(2, either, FALSE, kTimeoutMs) != WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        error_ = "the holder did not open the clipboard (exit code " + std::to_string(code) + ")";
+    }
+}
+
+ClipboardHeldElsewhere::~ClipboardHeldElsewhere() {
+    if (release_) SetEvent(release_);
+    if (process_) {
+        if (WaitForSingleObject(process_, kTimeoutMs) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+        CloseHandle(process_);
+    }
+    if (release_) CloseHandle(release_);
+    if (ready_) CloseHandle(ready_);
+}
+
 std::string SampleText(std::size_t bytes) {
     static const char* const kWords[] = {
         "ATTAQUE", "\xE0",        "l'aube", "Rendez-vous",  "MIDI",    "12",   "\xC9t\xE9", "Z",       "fin.",

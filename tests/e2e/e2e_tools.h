@@ -54,6 +54,26 @@ private:
     bool ready_ = false;
 };
 
+// Another program (clipboard_holder.exe at that path) holding the clipboard open
+// for the lifetime of this object, so that no program of the session can open it.
+class ClipboardHeldElsewhere {
+public:
+    explicit ClipboardHeldElsewhere(const std::string& holderExe);
+    // Lets the holder close the clipboard and waits until it has ended.
+    ~ClipboardHeldElsewhere();
+    ClipboardHeldElsewhere(const ClipboardHeldElsewhere&) = delete;
+    ClipboardHeldElsewhere& operator=(const ClipboardHeldElsewhere&) = delete;
+    // True once the holder has the clipboard open; else Error() says why not.
+    bool Holding() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+private:
+    HANDLE ready_ = nullptr;
+    HANDLE release_ = nullptr;
+    HANDLE process_ = nullptr;
+    std::string error_;
+};
+
 // Exactly `bytes` bytes of code page 1252 text in lines of 64 characters ended
 // by CR LF: capitals, lower case, accented letters, digits and punctuation.
 std::string SampleText(std::size_t bytes);
