@@ -19,8 +19,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 # Each version, and the version number a program sees under it ("ver").
-VERSIONS = {"winxp": "5.1.2600", "win7": "6.1.7601", "win8": "6.2.9200", "win10": "10.0.18362",
-            "win11": "10.0.22000"}
+VERSIONS = {"winxp": "5.1.2600", "win7": "6.1.7601", "win8": "6.2.9200", "win81": "6.3.9600",
+            "win10": "10.0.18362", "win11": "10.0.22000"}
 DPIS = [96, 120, 144, 192]
 # Room for the window at 192 DPI (about 1190 x 830 pixels at 602, 202) and the boxes it opens.
 SCREEN = "2560x1600x24"

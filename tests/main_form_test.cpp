@@ -253,13 +253,10 @@ TEST_F(MainFormTest, CopierPutsThePaneWholeTextOnTheClipboard) {
     EXPECT_EQ(Memory().liveTextBuffers, 0);
 }
 
-TEST_F(MainFormTest, CopierFailuresAreSilentExceptTheLengthQuery) {
+TEST_F(MainFormTest, CopierFailuresAreSilentExceptTheLengthQueryAndTheClipboard) {
     Prepare("", "TEXTE", "");
     Memory().clipboardText = "ancien";
 
-    Memory().clipboardBusy = true;
-    form->BtnCopierNormal->Click();
-    Memory().clipboardBusy = false;
     Memory().failNextAllocation = true;
     form->BtnCopierNormal->Click();
     EXPECT_TRUE(Memory().messages.empty());
@@ -270,6 +267,30 @@ TEST_F(MainFormTest, CopierFailuresAreSilentExceptTheLengthQuery) {
     form->BtnCopierNormal->Click();
     EXPECT_EQ(Memory().messages, (std::vector<ShownMessage>{{"Quibex", "injected failure", Icon::Error}}));
     EXPECT_EQ(Memory().clipboardText, "ancien");
+}
+
+// Another program holds the clipboard open through all the tries: both commands
+// beep, as « Coller » does with no text; the panes and the clipboard stay as they were.
+TEST_F(MainFormTest, ClipboardHeldByAnotherProgramBeepsAndChangesNothing) {
+    const std::pair<const char*, Command> buttons[] = {
+        {"Copier normal", &TMainForm::BtnCopierNormal}, {"Coller normal", &TMainForm::BtnCollerNormal},
+        {"Copier quibex", &TMainForm::BtnCopierQuibex}, {"Coller quibex", &TMainForm::BtnCollerQuibex}};
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        SetUp();
+        Prepare("KEY", "TEXTE NORMAL", "TEXTE CODE");
+        Memory().clipboardText = "ancien";
+        Memory().clipboardBusy = true;
+        (form->*button)->Click();
+        const auto& events = Memory().events;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "beep:0"), 1);
+        EXPECT_EQ(events.back(), "beep:0") << "the beep comes once the cursor is back";
+        EXPECT_TRUE(Memory().messages.empty());
+        EXPECT_EQ(TextOf(*form->MemoNormal), "TEXTE NORMAL");
+        EXPECT_EQ(TextOf(*form->MemoQuibex), "TEXTE CODE");
+        EXPECT_EQ(Memory().clipboardText, "ancien");
+        EXPECT_EQ(Memory().liveTextBuffers, 0);
+    }
 }
 
 TEST_F(MainFormTest, CollerReplacesThePaneWithTheWholeClipboardText) {
@@ -310,7 +331,7 @@ TEST_F(MainFormTest, CollerWithoutUsableTextLeavesThePane) {
     const Case cases[] = {
         {"no text on the clipboard", false, false, false, false, {"beep:0"}},
         {"text announced, no data", true, true, false, false, {"cursor:wait", "cursor:default"}},
-        {"clipboard held by another program", true, false, true, false, {"cursor:wait", "cursor:default"}},
+        {"clipboard held by another program", true, false, true, false, {"cursor:wait", "cursor:default", "beep:0"}},
         {"allocation fails", true, false, false, true, {"cursor:wait", "cursor:default"}},
     };
     for (const Case& c : cases) {

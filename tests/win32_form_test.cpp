@@ -1389,4 +1389,148 @@ TEST(Win32Dpi, DescriptionLengthsScaleAndRoundToTheNearestPixel) {
         EXPECT_EQ(ScaleToDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
 }
 
+// The system's DPI functions replaced for one scope, then put back.
+class DpiFunctionsReplaced {
+public:
+    explicit DpiFunctionsReplaced(const win32::DpiFunctions& replacement) : saved_(win32::DpiFunctionsInUse()) {
+        win32::DpiFunctionsInUse() = replacement;
+    }
+    ~DpiFunctionsReplaced() { win32::DpiFunctionsInUse() = saved_; }
+    DpiFunctionsReplaced(const DpiFunctionsReplaced&) = delete;
+    DpiFunctionsReplaced& operator=(const DpiFunctionsReplaced&) = delete;
+
+private:
+    win32::DpiFunctions saved_;
+};
+
+// Stand-ins for the system's functions, each with its own answer.
+struct DpiAnswers {
+    UINT window = 0, monitor = 0, system = 0;
+    HRESULT monitorResult = S_OK;
+    HMONITOR askedMonitor = nullptr;
+    int askedType = -1;
+    DPI_AWARENESS_CONTEXT threadContext = nullptr;
+    std::vector<HWND> nonClientScaled;
+    std::vector<int> captionLengthThen;
+};
+DpiAnswers answers;
+
+UINT WINAPI FakeDpiForWindow(HWND) { return answers.window; }
+UINT WINAPI FakeDpiForSystem() { return answers.system; }
+HRESULT WINAPI FakeDpiForMonitor(HMONITOR monitor, int type, UINT* x, UINT* y) {
+    answers.askedMonitor = monitor;
+    answers.askedType = type;
+    *x = *y = answers.monitor;
+    return answers.monitorResult;
+}
+DPI_AWARENESS_CONTEXT WINAPI FakeThreadContext() { return answers.threadContext; }
+BOOL WINAPI FakeContextsEqual(DPI_AWARENESS_CONTEXT a, DPI_AWARENESS_CONTEXT b) { return a == b; }
+BOOL WINAPI FakeEnableNonClientScaling(HWND window) {
+    answers.nonClientScaled.push_back(window);
+    answers.captionLengthThen.push_back(GetWindowTextLengthW(window));
+    return TRUE;
+}
+
+int DeviceCapsDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// Each system the manifest names gives the window's DPI by the newest means it
+// has: GetDpiForWindow (Windows 10 1607), the monitor's effective DPI from
+// shcore (8.1), GetDpiForSystem, the screen's LOGPIXELSY (Vista to 8); a means
+// that answers nothing passes to the next.
+TEST(Win32Dpi, WindowDpiTakesTheNewestMeansTheSystemHas) {
+    struct Case {
+        const char* system;
+        bool forWindow, forMonitor, forSystem;
+        UINT window, monitor, system_;
+        HRESULT monitorResult;
+        int expected;  // 0: the screen's LOGPIXELSY
+    };
+    const Case cases[] = {
+        {"Windows 10 1607 and later", true, true, true, 168, 132, 120, S_OK, 168},
+        {"GetDpiForWindow answers 0", true, true, true, 0, 132, 120, S_OK, 132},
+        {"Windows 8.1 to 10 1511", false, true, false, 0, 132, 0, S_OK, 132},
+        {"the monitor's DPI fails", false, true, true, 0, 132, 120, E_INVALIDARG, 120},
+        {"the monitor answers 0", false, true, false, 0, 0, 0, S_OK, 0},
+        {"only GetDpiForSystem", false, false, true, 0, 0, 144, S_OK, 144},
+        {"Windows Vista to 8", false, false, false, 0, 0, 0, S_OK, 0},
+    };
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        answers = {};
+        answers.window = c.window;
+        answers.monitor = c.monitor;
+        answers.system = c.system_;
+        answers.monitorResult = c.monitorResult;
+        win32::DpiFunctions functions;
+        if (c.forWindow) functions.getDpiForWindow = FakeDpiForWindow;
+        if (c.forMonitor) functions.getDpiForMonitor = FakeDpiForMonitor;
+        if (c.forSystem) functions.getDpiForSystem = FakeDpiForSystem;
+        DpiFunctionsReplaced replaced(functions);
+        EXPECT_EQ(win32::WindowDpi(window), c.expected ? c.expected : DeviceCapsDpi());
+        if (c.forMonitor && !(c.forWindow && c.window)) {
+            EXPECT_EQ(answers.askedMonitor, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+            EXPECT_EQ(answers.askedType, 0) << "not MDT_EFFECTIVE_DPI";
+        }
+    }
+    DestroyWindow(window);
+}
+
+// The monitor's DPI is shcore's, found in the system folder, wherever the system has it.
+TEST(Win32Dpi, ShcoreIsFoundWhereTheSystemHasIt) {
+    wchar_t folder[MAX_PATH] = {};
+    GetSystemDirectoryW(folder, MAX_PATH);
+    const bool present = GetFileAttributesW((std::wstring(folder) + L"\\shcore.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_EQ(win32::DpiFunctionsInUse().getDpiForMonitor != nullptr, present);
+}
+
+// The main window asks for its caption and menus to follow the monitor's DPI
+// at its WM_NCCREATE (before the default handling gives it its caption), once,
+// and only where the thread is per-monitor aware of the first version.
+TEST(Win32Dpi, NonClientScalingIsAskedAtCreationOnPerMonitorVersionOneOnly) {
+    struct Case {
+        const char* awareness;
+        bool enablePresent, contextKnown;
+        DPI_AWARENESS_CONTEXT context;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"per monitor, version 1 (Windows 10 1607)", true, true, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, true},
+        {"per monitor, version 2", true, true, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, false},
+        {"the system's DPI", true, true, DPI_AWARENESS_CONTEXT_SYSTEM_AWARE, false},
+        {"no awareness context to read", true, false, nullptr, true},
+        {"no EnableNonClientDpiScaling (before 1607)", false, true, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.awareness);
+        answers = {};
+        answers.threadContext = c.context;
+        win32::DpiFunctions functions = win32::DpiFunctionsInUse();
+        functions.enableNonClientDpiScaling = c.enablePresent ? FakeEnableNonClientScaling : nullptr;
+        functions.getThreadDpiAwarenessContext = c.contextKnown ? FakeThreadContext : nullptr;
+        functions.areDpiAwarenessContextsEqual = c.contextKnown ? FakeContextsEqual : nullptr;
+        {
+            DpiFunctionsReplaced replaced(functions);
+            Application().SetTitle("Quibex");
+            Application().CreateForm(MainForm);
+        }
+        if (c.asked) {
+            EXPECT_EQ(answers.nonClientScaled, std::vector<HWND>{HandleOf(*MainForm)});
+            EXPECT_EQ(answers.captionLengthThen, std::vector<int>{0}) << "asked after WM_NCCREATE's default handling";
+        } else {
+            EXPECT_TRUE(answers.nonClientScaled.empty());
+        }
+        EXPECT_EQ(WideTextOf(HandleOf(*MainForm)), "Quibex");
+        Application().DestroyForms();
+        MainForm = nullptr;
+        TakeQuit();
+    }
+}
+
 }  // namespace

@@ -173,32 +173,46 @@ void TMainForm::BtnCoderClick(TObject*) { Transcrire(MemoNormal, CoderTexte, Mem
 
 void TMainForm::BtnDecoderClick(TObject*) { Transcrire(MemoQuibex, DecoderTexte, MemoNormal); }
 
-// The pane's whole text onto the clipboard; a failure after the length query is absorbed.
+// The pane's whole text onto the clipboard; a failure after the length query is
+// absorbed, and a clipboard that cannot be had beeps, once the cursor is back.
 void TMainForm::Copier(TMemo* pane) {
-    WaitCursor wait;
-    const std::size_t length = pane->GetTextLen();
-    try {
-        TextBuffer buffer(length + 1);
-        pane->GetTextBuf(buffer.Data(), buffer.Capacity());
-        Clipboard().SetTextBuf(buffer.Data());
-    } catch (...) {
+    bool unreachable = false;
+    {
+        WaitCursor wait;
+        const std::size_t length = pane->GetTextLen();
+        try {
+            TextBuffer buffer(length + 1);
+            pane->GetTextBuf(buffer.Data(), buffer.Capacity());
+            Clipboard().SetTextBuf(buffer.Data());
+        } catch (const ClipboardError&) {
+            unreachable = true;
+        } catch (...) {
+        }
     }
+    if (unreachable) MessageBeep(0);
 }
 
-// The clipboard's whole text replaces the pane's; no text beeps, no data leaves the pane as it is.
+// The clipboard's whole text replaces the pane's. No text, or a clipboard that
+// cannot be had, beeps; no data leaves the pane as it is.
 void TMainForm::Coller(TMemo* pane) {
     if (!Clipboard().HasText()) {
         MessageBeep(0);
         return;
     }
-    WaitCursor wait;
-    try {
-        std::optional<TextBuffer> text = Clipboard().GetTextBuf();
-        if (!text) return;
-        pane->Clear();
-        pane->SetTextBuf(text->Data());
-    } catch (...) {
+    bool unreachable = false;
+    {
+        WaitCursor wait;
+        try {
+            std::optional<TextBuffer> text = Clipboard().GetTextBuf();
+            if (!text) return;
+            pane->Clear();
+            pane->SetTextBuf(text->Data());
+        } catch (const ClipboardError&) {
+            unreachable = true;
+        } catch (...) {
+        }
     }
+    if (unreachable) MessageBeep(0);
 }
 
 void TMainForm::BtnCopierNormalClick(TObject*) { Copier(MemoNormal); }

@@ -259,7 +259,10 @@ void RestoreFocus(TForm& form, HWND hwnd) {
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TForm* form = nullptr;
     try {
-        if (message == WM_NCCREATE) RememberControl(hwnd, lParam);
+        if (message == WM_NCCREATE) {
+            RememberControl(hwnd, lParam);
+            ScaleNonClientArea(hwnd);
+        }
         form = FormOf(hwnd);
         if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (form) {

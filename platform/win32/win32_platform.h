@@ -31,10 +31,33 @@ HWND HandleOf(const TControl& control);
 // keys their dialog meaning; anything else goes to its window procedure.
 void ProcessMessage(HWND main, MSG& message);
 
+// The DPI functions of newer systems, looked up at run time; each is nullptr
+// where the system lacks it.
+struct DpiFunctions {
+    // user32, Windows 10 1607 and later.
+    UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
+    UINT(WINAPI* getDpiForSystem)() = nullptr;
+    int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    BOOL(WINAPI* enableNonClientDpiScaling)(HWND) = nullptr;
+    DPI_AWARENESS_CONTEXT(WINAPI* getThreadDpiAwarenessContext)() = nullptr;
+    BOOL(WINAPI* areDpiAwarenessContextsEqual)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT) = nullptr;
+    // shcore, Windows 8.1 and later; the type is MONITOR_DPI_TYPE.
+    HRESULT(WINAPI* getDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+};
+// The functions the toolkit calls: the system's, looked up once. Tests replace
+// some of them (take them away, or put stand-ins) and put them back.
+DpiFunctions& DpiFunctionsInUse();
+
 // The system's pixels per inch (96 when it cannot be read).
 int SystemDpi();
-// The pixels per inch of the monitor a window is on, where the system tells; else SystemDpi().
+// The pixels per inch of the monitor a window is on: GetDpiForWindow (Windows 10
+// 1607), else the monitor's (GetDpiForMonitor, Windows 8.1), else SystemDpi().
 int WindowDpi(HWND window);
+// At the window's WM_NCCREATE: where the thread is per-monitor aware of the first
+// version (Windows 10 1607 reads the manifest so), asks that the caption and the
+// menus follow the monitor's DPI too, as version 2 does by itself.
+void ScaleNonClientArea(HWND window);
 // A system metric (icon sizes...) at that DPI.
 int SystemMetricAtDpi(int metric, int dpi);
 // The outer size of a window of that client size and style at that DPI.

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 int main() {
-    HANDLE mark = CreateFileA("decoy-ran.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE mark = CreateFileW(L"decoy-ran.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (mark != INVALID_HANDLE_VALUE) CloseHandle(mark);
     return 0;
 }

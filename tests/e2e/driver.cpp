@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "codepage/utf8.h"
 #include "platform/win32/win32_platform.h"
@@ -15,11 +16,11 @@ namespace {
 
 constexpr UINT kSendTimeoutMs = 5000;
 constexpr const char* kFormClass = "TMainForm";
-constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+constexpr const wchar_t* kDesktopKey = L"Control Panel\\Desktop";
 
 LRESULT Send(HWND window, UINT message, WPARAM w, LPARAM l) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(window, message, w, l, SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) return 0;
+    if (!SendMessageTimeoutW(window, message, w, l, SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) return 0;
     return static_cast<LRESULT>(result);
 }
 
@@ -33,9 +34,9 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     if (pid != search->processId || !IsWindowVisible(window)) return TRUE;
-    char caption[64] = {};
-    GetWindowTextA(window, caption, sizeof caption);  // a top-level caption reads across processes
-    if (ClassName(window) == kFormClass && std::strcmp(caption, "Quibex") == 0) {
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);  // a top-level caption reads across processes
+    if (ClassName(window) == kFormClass && std::wcscmp(caption, L"Quibex") == 0) {
         search->found = window;
         return FALSE;
     }
@@ -62,7 +63,7 @@ std::string UniqueTempDir() {
 
 // The lParam of a key message: one press, the key's scan code, Alt held or not, down or up.
 LPARAM KeyData(UINT vk, bool release, bool alt = false) {
-    LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16);
+    LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
     if (alt) data |= LPARAM{1} << 29;
     if (release) data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
     return data;
@@ -99,34 +100,24 @@ int SessionDpi() {
 }
 
 std::string ClassName(HWND window) {
-    char name[256] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return Utf16ToUtf8(name);
 }
 
-std::string TextOf(HWND window) {
-    const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(copied, 0, length)));
-    return text;
-}
+std::string TextOf(HWND window) { return Utf8To1252(WideTextOf(window)); }
 
 std::string WideTextOf(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
-        return {};
+    const auto length = static_cast<std::size_t>(Send(window, WM_GETTEXTLENGTH, 0, 0));
     std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_BLOCK | SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied);
-    text.resize(std::min<std::size_t>(copied, length));
+    const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)), length));
     return Utf16ToUtf8(text);
 }
 
 bool SetText(HWND window, std::string_view text) {
-    const std::string copy(text);
-    return Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str())) != 0;
+    const std::wstring wide = Utf8ToUtf16(Cp1252ToUtf8(text));
+    return Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())) != 0;
 }
 
 RECT RectInParent(HWND window) {
@@ -142,7 +133,7 @@ namespace {
 // The user's LogPixels: its value, or nothing when it is not set.
 std::optional<DWORD> ReadLogPixels(HKEY key) {
     DWORD value = 0, type = 0, size = sizeof value;
-    if (RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(key, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
         type != REG_DWORD)
         return std::nullopt;
     return value;
@@ -150,31 +141,31 @@ std::optional<DWORD> ReadLogPixels(HKEY key) {
 
 void WriteLogPixels(HKEY key, std::optional<DWORD> value) {
     if (value)
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof *value);
+        RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof *value);
     else
-        RegDeleteValueA(key, "LogPixels");
+        RegDeleteValueW(key, L"LogPixels");
 }
 
 // While a DpiSetting holds, the value it replaced is also kept here ("Absent" when
 // there was none), so that the next run puts it back if this one was killed.
-constexpr const char* kSavedKey = "Software\\Quibex e2e tests";
+constexpr const wchar_t* kSavedKey = L"Software\\Quibex e2e tests";
 
 void RestoreAfterKilledRun(HKEY desktop) {
     HKEY saved = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSavedKey, 0, KEY_QUERY_VALUE, &saved) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSavedKey, 0, KEY_QUERY_VALUE, &saved) != ERROR_SUCCESS) return;
     if (std::optional<DWORD> value = ReadLogPixels(saved))
         WriteLogPixels(desktop, value);
-    else if (RegQueryValueExA(saved, "Absent", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+    else if (RegQueryValueExW(saved, L"Absent", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
         WriteLogPixels(desktop, std::nullopt);
     RegCloseKey(saved);
-    RegDeleteKeyA(HKEY_CURRENT_USER, kSavedKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSavedKey);
 }
 
 }  // namespace
 
 DpiSetting::DpiSetting(int dpi) {
     HKEY desktop = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
                         &desktop, nullptr) != ERROR_SUCCESS)
         return;
     RestoreAfterKilledRun(desktop);
@@ -182,13 +173,13 @@ DpiSetting::DpiSetting(int dpi) {
     hadValue_ = previous.has_value();
     previous_ = previous.value_or(0);
     HKEY saved = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSavedKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &saved, nullptr) ==
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSavedKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &saved, nullptr) ==
         ERROR_SUCCESS) {
         const DWORD one = 1;
         if (previous)
             WriteLogPixels(saved, previous);
         else
-            RegSetValueExA(saved, "Absent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+            RegSetValueExW(saved, L"Absent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
         RegCloseKey(saved);
     }
     WriteLogPixels(desktop, static_cast<DWORD>(dpi));
@@ -197,10 +188,10 @@ DpiSetting::DpiSetting(int dpi) {
 
 DpiSetting::~DpiSetting() {
     HKEY desktop = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &desktop) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &desktop) != ERROR_SUCCESS) return;
     WriteLogPixels(desktop, hadValue_ ? std::optional<DWORD>(previous_) : std::nullopt);
     RegCloseKey(desktop);
-    RegDeleteKeyA(HKEY_CURRENT_USER, kSavedKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSavedKey);
 }
 
 namespace {
@@ -282,7 +273,8 @@ std::string IdentifyMessageIcon(HWND iconStatic) {
     std::string best = "unknown";
     std::size_t bestMatches = 0;
     for (const Candidate& candidate : candidates) {
-        HICON icon = static_cast<HICON>(LoadImageA(nullptr, candidate.id, IMAGE_ICON, shown.width, shown.height, 0));
+        HICON icon =
+            static_cast<HICON>(LoadImageW(nullptr, WideId(candidate.id), IMAGE_ICON, shown.width, shown.height, 0));
         if (!icon) continue;
         Canvas canvas(shown.width, shown.height);
         if (!canvas.pixels) {
@@ -416,29 +408,26 @@ bool Quibex::WaitForFocus(HWND expected) const {
     });
 }
 
-void Quibex::Type(std::string_view name, std::string_view text) const {
-    HWND target = Control(name);
-    for (char c : text) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
-}
+void Quibex::Type(std::string_view name, std::string_view text) const { TypeWide(name, Cp1252ToUtf8(text)); }
 
 void Quibex::TypeWide(std::string_view name, std::string_view text) const {
     HWND target = Control(name);
     for (const wchar_t unit : Utf8ToUtf16(text)) PostMessageW(target, WM_CHAR, unit, 1);
 }
 
-void Quibex::Click(std::string_view name) const { PostMessageA(Control(name), BM_CLICK, 0, 0); }
+void Quibex::Click(std::string_view name) const { PostMessageW(Control(name), BM_CLICK, 0, 0); }
 
 void Quibex::Key(HWND target, UINT vk) const {
-    PostMessageA(target, WM_KEYDOWN, vk, KeyData(vk, false));
-    PostMessageA(target, WM_KEYUP, vk, KeyData(vk, true));
+    PostMessageW(target, WM_KEYDOWN, vk, KeyData(vk, false));
+    PostMessageW(target, WM_KEYUP, vk, KeyData(vk, true));
     // The character the key makes is posted while the key is handled, behind
     // whatever was queued meanwhile: let it arrive before anything typed next.
     Drain();
 }
 
 void Quibex::AltKey(HWND target, UINT vk) const {
-    PostMessageA(target, WM_SYSKEYDOWN, vk, KeyData(vk, false, true));
-    PostMessageA(target, WM_SYSKEYUP, vk, KeyData(vk, true, true));
+    PostMessageW(target, WM_SYSKEYDOWN, vk, KeyData(vk, false, true));
+    PostMessageW(target, WM_SYSKEYUP, vk, KeyData(vk, true, true));
 }
 
 bool Quibex::Tab() const {
@@ -458,7 +447,7 @@ void Quibex::Drain() const {
     HWND field = Control("EditCode");
     const LRESULT limit = Send(field, EM_GETLIMITTEXT, 0, 0);
     for (LRESULT marker : {limit - 1, limit}) {
-        PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
+        PostMessageW(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
         WaitUntil([&] { return !IsWindow(field) || Send(field, EM_GETLIMITTEXT, 0, 0) == marker; });
     }
 }
@@ -480,12 +469,12 @@ std::optional<MessageBoxSeen> Quibex::WaitForMessageBox() const {
             return text && !TextOf(text).empty();
         }))
         return std::nullopt;
-    char title[256] = {};
-    GetWindowTextA(seen.window, title, sizeof title);
-    seen.title = title;
+    wchar_t title[256] = {};
+    GetWindowTextW(seen.window, title, 256);
+    seen.title = Utf8To1252(Utf16ToUtf8(title));
     seen.text = TextOf(GetDlgItem(seen.window, 0xFFFF));
     HWND icon = GetDlgItem(seen.window, 0x440);
-    if (icon && (GetWindowLongA(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) seen.icon = icon;
+    if (icon && (GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) seen.icon = icon;
     GetWindowRect(seen.window, &seen.rect);
     return seen;
 }
@@ -515,7 +504,7 @@ std::optional<LRESULT> SendBefore(HWND window, UINT message, WPARAM w, LPARAM l,
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return std::nullopt;
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(window, message, w, l, SMTO_NORMAL, static_cast<UINT>(deadline - now), &result))
+    if (!SendMessageTimeoutW(window, message, w, l, SMTO_NORMAL, static_cast<UINT>(deadline - now), &result))
         return std::nullopt;
     return static_cast<LRESULT>(result);
 }
@@ -529,7 +518,7 @@ bool DrainWithin(const Quibex& q, DWORD timeoutMs) {
     const std::optional<LRESULT> limit = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
     if (!limit) return false;
     for (LRESULT marker : {*limit - 1, *limit}) {
-        PostMessageA(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
+        PostMessageW(field, EM_SETLIMITTEXT, static_cast<WPARAM>(marker), 0);
         for (;;) {
             const std::optional<LRESULT> seen = SendBefore(field, EM_GETLIMITTEXT, 0, 0, deadline);
             if (!seen) return false;

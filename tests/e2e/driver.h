@@ -34,12 +34,18 @@ std::string QuibexExe();
 // $QUIBEX_DPI (the version and DPI matrix runs every test at each DPI), else 96.
 int SessionDpi();
 
+// A resource number of the headers (IDI_WARNING, RT_VERSION...) for the wide calls.
+inline LPCWSTR WideId(LPCSTR id) { return MAKEINTRESOURCEW(LOWORD(reinterpret_cast<ULONG_PTR>(id))); }
+
 std::string ClassName(HWND window);
-// A window's text through WM_GETTEXT, which also reads another process's edit controls.
+// A window's text through WM_GETTEXT, which also reads another process's edit
+// controls, in code page 1252 as the tests write their texts ('?' for a
+// character it lacks), whatever the code page of the machine.
 std::string TextOf(HWND window);
-// The same through the wide calls, as UTF-8: every character, whatever code page 1252 holds.
+// The same as UTF-8: every character.
 std::string WideTextOf(HWND window);
-// Small texts only: a large WM_SETTEXT across processes brings the target down under Wine.
+// The code page 1252 text, through the wide WM_SETTEXT. Small texts only: a
+// large WM_SETTEXT across processes brings the target down under Wine.
 bool SetText(HWND window, std::string_view text);
 // The window's rectangle relative to its parent's client area (the screen for a top-level window).
 RECT RectInParent(HWND window);

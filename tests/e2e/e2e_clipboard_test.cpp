@@ -1,7 +1,8 @@
 // The real Quibex.exe driven through its window, with this test program as the
 // other program on the clipboard: "Copier" and "Coller" of both panes, texts
-// far beyond the old paste limit, the beep when the clipboard has no text, the
-// help button with and without its file, and the memory of a long session.
+// far beyond the old paste limit, the beep when the clipboard has no text or is
+// held by another program, the help button with and without its file, and the
+// memory of a long session.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -39,6 +40,9 @@ const Pane kPanes[] = {
 };
 
 const char* const kAideAbsente = "Le fichier d'aide est absent !";
+
+// A UTF-8 path for the wide calls.
+std::wstring Wide(const std::string& path) { return Utf8ToUtf16(path); }
 
 std::string Coded(std::string text, std::string_view key) {
     CoderTexte(text.data(), text.size(), key);
@@ -101,7 +105,7 @@ TEST_F(QuibexClipboard, CopierPutsThePaneWholeTextAloneOnTheClipboard) {
             SCOPED_TRACE(std::string(pane.copier) + " with " + std::to_string(text.size()) + " bytes in " + pane.memo);
             ASSERT_TRUE(SetText(C(pane.memo), text));
             ASSERT_TRUE(SetText(C(pane.other), "l'autre volet"));
-            SendMessageA(C(pane.memo), EM_SETSEL, 2, 5);
+            SendMessageW(C(pane.memo), EM_SETSEL, 2, 5);
             ASSERT_TRUE(e2e::PutClipboardPictureAndText("ancien contenu"));
 
             ASSERT_TRUE(ClickAndWait(q, pane.copier)) << "the command did not finish";
@@ -118,7 +122,7 @@ TEST_F(QuibexClipboard, CopierPutsThePaneWholeTextAloneOnTheClipboard) {
 TEST_F(QuibexClipboard, CollerReplacesThePaneWholeTextWithTheClipboardText) {
     struct Case {
         const char* what;
-        std::string block;  // the bytes of the clipboard's CF_TEXT
+        std::string block;  // the clipboard's text, code page 1252 bytes, zero bytes included
         std::string pane;   // what the pane then holds
     };
     const std::string longText = e2e::SampleText(100000);
@@ -134,7 +138,7 @@ TEST_F(QuibexClipboard, CollerReplacesThePaneWholeTextWithTheClipboardText) {
             SCOPED_TRACE(std::string(pane.coller) + " of " + c.what);
             ASSERT_TRUE(SetText(C(pane.memo), "ancien\r\ntexte"));
             ASSERT_TRUE(SetText(C(pane.other), "l'autre volet"));
-            SendMessageA(C(pane.memo), EM_SETSEL, 3, 3);
+            SendMessageW(C(pane.memo), EM_SETSEL, 3, 3);
             ASSERT_TRUE(e2e::PutClipboardBlock(c.block));
 
             ASSERT_TRUE(ClickAndWait(q, pane.coller)) << "the command did not finish";
@@ -168,7 +172,7 @@ TEST_F(QuibexClipboard, TheKeyFieldTakesAPastedKeyOfAnyLength) {
 
     ASSERT_TRUE(q.WaitForFocus(C("EditCode")));
     ASSERT_TRUE(e2e::PutClipboardText(pasted));
-    SendMessageA(C("EditCode"), WM_PASTE, 0, 0);
+    SendMessageW(C("EditCode"), WM_PASTE, 0, 0);
     ASSERT_TRUE(SameText(TextOf(C("EditCode")), key)) << "the key field after the paste";
 
     ASSERT_TRUE(e2e::PutClipboardText(text));
@@ -179,7 +183,7 @@ TEST_F(QuibexClipboard, TheKeyFieldTakesAPastedKeyOfAnyLength) {
 }
 
 // Heard bells come from the X display; outside Wine there is none to hear.
-class QuibexPasteWithoutText : public QuibexClipboard {
+class QuibexWithBell : public QuibexClipboard {
 protected:
     static void SetUpTestSuite() {
         if (e2e::RunningUnderWine()) bells = std::make_unique<e2e::BellListener>(QUIBEX_BELL_LISTENER);
@@ -187,7 +191,10 @@ protected:
     static void TearDownTestSuite() { bells.reset(); }
     static std::unique_ptr<e2e::BellListener> bells;
 };
-std::unique_ptr<e2e::BellListener> QuibexPasteWithoutText::bells;
+std::unique_ptr<e2e::BellListener> QuibexWithBell::bells;
+
+class QuibexPasteWithoutText : public QuibexWithBell {};
+class QuibexHeldClipboard : public QuibexWithBell {};
 
 // With no text on the clipboard "Coller" beeps once and changes nothing; a text
 // that is announced but never comes leaves the pane as it was, without a beep;
@@ -209,7 +216,7 @@ TEST_F(QuibexPasteWithoutText, BeepsOnlyWithoutTextAndLeavesThePaneWithoutData) 
         {"a text announced but never rendered",
          [&] {
              promise = std::make_unique<e2e::UnrenderedClipboardText>();
-             return promise->Ready() && e2e::ClipboardHas(CF_TEXT) && !e2e::ClipboardText();
+             return promise->Ready() && e2e::ClipboardHas(CF_UNICODETEXT) && !e2e::ClipboardText();
          },
          false, nullptr},
         {"a picture and a text", [] { return e2e::PutClipboardPictureAndText("LE TEXTE"); }, false, "LE TEXTE"},
@@ -237,6 +244,39 @@ TEST_F(QuibexPasteWithoutText, BeepsOnlyWithoutTextAndLeavesThePaneWithoutData) 
     // A bell rung where none should be has arrived within half a second.
     Sleep(500);
     EXPECT_EQ(bells->Bells(), expected) << "beeps where the clipboard had text";
+}
+
+// While another program holds the clipboard open, "Copier" and "Coller" of
+// either pane beep once their tries are over; both panes stay as they were,
+// and so does what the clipboard held.
+TEST_F(QuibexHeldClipboard, CopierAndCollerBeepAndChangeNothing) {
+    if (!bells) GTEST_SKIP() << "not under Wine: no X bell to hear";
+    ASSERT_TRUE(bells->Listening()) << bells->Error();
+    const std::string normal = "le volet normal\r\nTEL QU'IL \xC9TAIT", quibex = "LE VOLET CODE";
+    const int heardBefore = bells->Bells();
+    int expected = heardBefore;
+    for (const Pane& pane : kPanes) {
+        for (const char* button : {pane.copier, pane.coller}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(SetText(C("MemoNormal"), normal));
+            ASSERT_TRUE(SetText(C("MemoQuibex"), quibex));
+            ASSERT_TRUE(e2e::PutClipboardText("ancien contenu"));
+            {
+                e2e::ClipboardHeldElsewhere holder(e2e::WindowsPath(QUIBEX_CLIPBOARD_HOLDER));
+                ASSERT_TRUE(holder.Holding()) << holder.Error();
+                ASSERT_TRUE(ClickAndWait(q, button)) << "the command did not finish";
+                ++expected;
+                EXPECT_TRUE(bells->WaitForBells(expected, e2e::kTimeoutMs))
+                    << "no beep; " << bells->Bells() - heardBefore << " heard so far";
+            }
+            EXPECT_TRUE(SameText(TextOf(C("MemoNormal")), normal));
+            EXPECT_TRUE(SameText(TextOf(C("MemoQuibex")), quibex));
+            EXPECT_TRUE(q.MessageBoxes().empty());
+            EXPECT_TRUE(ClipboardHolds("ancien contenu"));
+        }
+    }
+    Sleep(500);
+    EXPECT_EQ(bells->Bells(), expected) << "more than one beep a command";
 }
 
 // A mebibyte of text, far beyond the old paste limit of 31,999 bytes, goes in
@@ -295,28 +335,28 @@ protected:
         case HelpFile::Missing:
             break;
         case HelpFile::Present: {
-            HANDLE file = CreateFileA(helpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            HANDLE file = CreateFileW(Wide(helpPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
             ASSERT_NE(file, INVALID_HANDLE_VALUE) << helpPath;
             DWORD written = 0;
             WriteFile(file, "Aide\r\n", 6, &written, nullptr);
             CloseHandle(file);
             // What a search for "explorer.exe" by name would find before the Windows folder's.
-            ASSERT_TRUE(CopyFileA(e2e::WindowsPath(QUIBEX_DECOY_EXPLORER).c_str(), decoyPath().c_str(), TRUE))
+            ASSERT_TRUE(CopyFileW(Wide(e2e::WindowsPath(QUIBEX_DECOY_EXPLORER)).c_str(), Wide(decoyPath()).c_str(), TRUE))
                 << decoyPath();
             break;
         }
         case HelpFile::Folder:
-            ASSERT_TRUE(CreateDirectoryA(helpPath.c_str(), nullptr)) << helpPath;
+            ASSERT_TRUE(CreateDirectoryW(Wide(helpPath).c_str(), nullptr)) << helpPath;
             break;
         }
     }
     // Before the driver ends the program and removes its (then empty) working directory.
     void TearDown() override {
         explorer.reset();
-        DeleteFileA(helpPath.c_str());
-        RemoveDirectoryA(helpPath.c_str());
-        DeleteFileA(decoyPath().c_str());
-        DeleteFileA(decoyMarkPath().c_str());
+        DeleteFileW(Wide(helpPath).c_str());
+        RemoveDirectoryW(Wide(helpPath).c_str());
+        DeleteFileW(Wide(decoyPath()).c_str());
+        DeleteFileW(Wide(decoyMarkPath()).c_str());
     }
     std::string decoyPath() const { return q.WorkDir() + "\\explorer.exe"; }
     std::string decoyMarkPath() const { return q.WorkDir() + "\\decoy-ran.txt"; }
@@ -343,14 +383,14 @@ TEST_P(QuibexHelp, OpensTheFileOrWarnsItIsMissing) {
         ASSERT_TRUE(explorer->Process()) << "cannot open the started explorer.exe";
 
         // Wine runs C:\windows\explorer.exe as its own explorer.exe of the system folder.
-        char windows[MAX_PATH] = {}, system[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        GetSystemDirectoryA(system, MAX_PATH);
+        wchar_t windows[MAX_PATH] = {}, system[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        GetSystemDirectoryW(system, MAX_PATH);
         const std::string image = e2e::ImagePathOf(explorer->Process());
-        EXPECT_TRUE(SameFileName(image, std::string(windows) + "\\explorer.exe") ||
-                    SameFileName(image, std::string(system) + "\\explorer.exe"))
+        EXPECT_TRUE(SameFileName(image, Utf16ToUtf8(windows) + "\\explorer.exe") ||
+                    SameFileName(image, Utf16ToUtf8(system) + "\\explorer.exe"))
             << "started " << image;
-        EXPECT_EQ(GetFileAttributesA(decoyMarkPath().c_str()), INVALID_FILE_ATTRIBUTES)
+        EXPECT_EQ(GetFileAttributesW(Wide(decoyMarkPath()).c_str()), INVALID_FILE_ATTRIBUTES)
             << "the explorer.exe of the working directory ran";
         const std::string commandLine = e2e::CommandLineOf(explorer->Process());
         const std::size_t argument = commandLine.find_last_of(' ');
@@ -494,7 +534,7 @@ TEST(QuibexEveryCharacter, WorksFromAFolderNamedOutsideCodePage1252) {
     ASSERT_TRUE(q.Start(e2e::SessionDpi(), folder.Path(), folder.Path() + "\\Quibex.exe")) << q.Error();
     ASSERT_TRUE(e2e::PutClipboardText(Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON")));
     ASSERT_TRUE(ClickAndWait(q, "BtnCollerQuibex"));
-    PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+    PostMessageW(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
     auto box = q.WaitForMessageBox();
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(box->text.substr(0, box->text.find('\n')), "Cl\xE9 trouv\xE9" "e : MAISON");

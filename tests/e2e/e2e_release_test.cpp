@@ -19,19 +19,7 @@ namespace {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using e2e::FilesIn;
 
 // The program, its companion, the help file, the word lists with their
 // licences, and the sums of them all.
@@ -56,7 +44,7 @@ TEST(Release, FindsAWordKeyWithTheListsBesideIt) {
     std::string coded = "LE TRESOR EST CACHE DANS LE JARDIN";
     CoderTexte(coded.data(), coded.size(), "MAISON");
     ASSERT_TRUE(e2e::SetText(q.Control("MemoQuibex"), coded));
-    PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+    PostMessageW(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
     const auto box = q.WaitForMessageBox();
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(box->text.substr(0, 21), "Cl\xE9 trouv\xE9" "e : MAISON\n") << box->text;

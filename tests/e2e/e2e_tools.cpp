@@ -47,7 +47,11 @@ bool SetData(UINT format, const void* bytes, std::size_t size) {
     return false;
 }
 
-bool SetTextData(std::string_view block) { return SetData(CF_TEXT, block.data(), block.size()); }
+// The code page 1252 bytes as the same characters of CF_UNICODETEXT, zero units included.
+bool SetTextData(std::string_view block) {
+    const std::wstring text = Utf8ToUtf16(Cp1252ToUtf8(block));
+    return SetData(CF_UNICODETEXT, text.data(), text.size() * sizeof(wchar_t));
+}
 
 bool SetPictureData() {
     HDC screen = GetDC(nullptr);
@@ -59,38 +63,31 @@ bool SetPictureData() {
     return false;
 }
 
-std::string WideToAnsi(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
-
 bool ReadRemote(HANDLE process, const void* address, void* into, std::size_t size) {
     SIZE_T read = 0;
     return ReadProcessMemory(process, address, into, size, &read) && read == size;
 }
 
-std::string UniqueTempName(const char* stem) {
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
-    static int serial = 0;
-    char path[MAX_PATH];
-    std::snprintf(path, sizeof path, "%squibex-%s-%lu-%d.txt", base, stem, GetCurrentProcessId(), ++serial);
-    return path;
+// The temporary folder, with its closing backslash, in UTF-8.
+std::string TempFolder() {
+    wchar_t base[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+    return length > 0 && length <= MAX_PATH ? Utf16ToUtf8(std::wstring(base, length)) : std::string();
 }
 
-// Wine's own call from a Windows path to the Unix one; empty outside Wine.
+std::string UniqueTempName(const char* stem) {
+    static int serial = 0;
+    return TempFolder() + "quibex-" + stem + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++serial) + ".txt";
+}
+
+// Wine's own call from a Windows path to the Unix one (UTF-8); empty outside Wine.
 std::string UnixPathOf(const std::string& windowsPath) {
     using ToUnix = char*(CDECL*)(LPCWSTR);
     auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix) return {};
-    std::wstring wide(windowsPath.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    char* unix = toUnix(wide.c_str());
+    char* unix = toUnix(Utf8ToUtf16(windowsPath).c_str());
     if (!unix) return {};
     std::string path(unix);
     HeapFree(GetProcessHeap(), 0, unix);
@@ -98,8 +95,8 @@ std::string UnixPathOf(const std::string& windowsPath) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(Utf8ToUtf16(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string content;
     char chunk[4096];
@@ -147,26 +144,11 @@ bool EmptyTheClipboard() {
 
 bool ClipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != FALSE; }
 
-namespace {
-
-// The clipboard's text of that format, of characters of that type, up to its zero.
-template <class Char>
-std::optional<std::basic_string<Char>> ClipboardData(UINT format) {
-    OpenClipboardScope open;
-    if (!open) return std::nullopt;
-    HANDLE data = GetClipboardData(format);
-    if (!data) return std::nullopt;
-    const auto* text = static_cast<const Char*>(GlobalLock(data));
+std::optional<std::string> ClipboardText() {
+    const std::optional<std::string> text = ClipboardUnicode();
     if (!text) return std::nullopt;
-    const std::size_t capacity = GlobalSize(data) / sizeof(Char);
-    std::basic_string<Char> copy(text, std::find(text, text + capacity, Char{0}));
-    GlobalUnlock(data);
-    return copy;
+    return Utf8To1252(*text);
 }
-
-}  // namespace
-
-std::optional<std::string> ClipboardText() { return ClipboardData<char>(CF_TEXT); }
 
 bool PutClipboardUnicode(std::string_view utf8) {
     const std::wstring text = Utf8ToUtf16(utf8);
@@ -175,37 +157,44 @@ bool PutClipboardUnicode(std::string_view utf8) {
 }
 
 std::optional<std::string> ClipboardUnicode() {
-    const std::optional<std::wstring> text = ClipboardData<wchar_t>(CF_UNICODETEXT);
+    OpenClipboardScope open;
+    if (!open) return std::nullopt;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) return std::nullopt;
+    const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
     if (!text) return std::nullopt;
-    return Utf16ToUtf8(*text);
+    const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
+    const std::wstring copy(text, std::find(text, text + capacity, L'\0'));
+    GlobalUnlock(data);
+    return Utf16ToUtf8(copy);
 }
 
 UnrenderedClipboardText::UnrenderedClipboardText() {
-    started_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    started_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = CreateThread(nullptr, 0, Run, this, 0, &threadId_);
     if (thread_) WaitForSingleObject(started_, kTimeoutMs);
 }
 
 UnrenderedClipboardText::~UnrenderedClipboardText() {
     if (thread_) {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
         WaitForSingleObject(thread_, kTimeoutMs);
         CloseHandle(thread_);
     }
     if (started_) CloseHandle(started_);
 }
 
-// The owner's thread: promises CF_TEXT, then answers every request to render it,
-// and the final one to render all formats, by rendering nothing.
+// The owner's thread: promises CF_UNICODETEXT, then answers every request to
+// render it, and the final one to render all formats, by rendering nothing.
 DWORD WINAPI UnrenderedClipboardText::Run(void* self) {
     auto* promise = static_cast<UnrenderedClipboardText*>(self);
-    HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     bool ready = false;
     if (owner) {
         for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
             if (OpenClipboard(owner)) {
-                ready = EmptyClipboard() && SetClipboardData(CF_TEXT, nullptr) == nullptr &&
-                        IsClipboardFormatAvailable(CF_TEXT);
+                ready = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, nullptr) == nullptr &&
+                        IsClipboardFormatAvailable(CF_UNICODETEXT);
                 CloseClipboard();
                 break;
             }
@@ -215,9 +204,50 @@ DWORD WINAPI UnrenderedClipboardText::Run(void* self) {
     promise->ready_ = ready;
     SetEvent(promise->started_);
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);  // the STATIC ignores WM_RENDER*
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);  // the STATIC ignores WM_RENDER*
     if (owner) DestroyWindow(owner);
     return 0;
+}
+
+ClipboardHeldElsewhere::ClipboardHeldElsewhere(const std::string& holderExe) {
+    static int serial = 0;
+    const std::wstring stem = L"quibex-clipboard-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++serial);
+    const std::wstring readyName = stem + L"-ready", releaseName = stem + L"-release";
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    release_ = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+    if (!ready_ || !release_) {
+        error_ = "cannot make the events (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    const std::wstring exe = Utf8ToUtf16(holderExe);
+    std::wstring commandLine = L"\"" + exe + L"\" " + readyName + L" " + releaseName;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+        error_ = "cannot start " + holderExe + " (error " + std::to_string(GetLastError()) + ")";
+        return;
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    const HANDLE either[] = {ready_, process_};
+    if (WaitForMultipleObjects(2, either, FALSE, kTimeoutMs) != WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        error_ = "the holder did not open the clipboard (exit code " + std::to_string(code) + ")";
+    }
+}
+
+ClipboardHeldElsewhere::~ClipboardHeldElsewhere() {
+    if (release_) SetEvent(release_);
+    if (process_) {
+        if (WaitForSingleObject(process_, kTimeoutMs) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+        CloseHandle(process_);
+    }
+    if (release_) CloseHandle(release_);
+    if (ready_) CloseHandle(ready_);
 }
 
 std::string SampleText(std::size_t bytes) {
@@ -266,10 +296,10 @@ std::vector<ProcessEntry> Processes() {
     std::vector<ProcessEntry> list;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return list;
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        list.push_back({entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        list.push_back({entry.th32ProcessID, entry.th32ParentProcessID, Utf16ToUtf8(entry.szExeFile)});
     CloseHandle(snapshot);
     return list;
 }
@@ -277,7 +307,7 @@ std::vector<ProcessEntry> Processes() {
 std::string CommandLineOf(HANDLE process) {
     using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
     auto query = reinterpret_cast<QueryProcess>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
     PROCESS_BASIC_INFORMATION basic{};
     if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
     PEB peb{};
@@ -288,16 +318,36 @@ std::string CommandLineOf(HANDLE process) {
     std::wstring line(parameters.CommandLine.Length / sizeof(WCHAR), L'\0');
     if (!line.empty() && !ReadRemote(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length))
         return {};
-    return WideToAnsi(line);
+    return Utf16ToUtf8(line);
 }
 
 std::string ImagePathOf(HANDLE process) {
-    char path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    return QueryFullProcessImageNameA(process, 0, path, &size) ? std::string(path, size) : std::string();
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) return {};
+    path.resize(size);
+    return Utf16ToUtf8(path);
 }
 
-bool SameFileName(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+bool SameFileName(const std::string& a, const std::string& b) {
+    const std::wstring wideA = Utf8ToUtf16(a), wideB = Utf8ToUtf16(b);
+    return CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(Utf8ToUtf16(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = Utf16ToUtf8(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 namespace {
 
@@ -328,7 +378,7 @@ StartedExplorer::~StartedExplorer() {
     if (!process_) return;
     // It shows its window about half a second after it starts.
     WaitUntil([&] { return !Windows().empty() || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; });
-    for (HWND window : Windows()) PostMessageA(window, WM_CLOSE, 0, 0);
+    for (HWND window : Windows()) PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process_, kTimeoutMs) != WAIT_OBJECT_0) {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, kTimeoutMs);
@@ -353,30 +403,30 @@ std::vector<HWND> StartedExplorer::Windows() const {
     return search.found;
 }
 
-bool RunningUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+bool RunningUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 BellListener::BellListener(const std::string& helperUnixPath) {
     output_ = UniqueTempName("bells");
     stop_ = UniqueTempName("bells-stop");
-    DeleteFileA(output_.c_str());
-    DeleteFileA(stop_.c_str());
+    DeleteFileW(Utf8ToUtf16(output_).c_str());
+    DeleteFileW(Utf8ToUtf16(stop_).c_str());
     // The helper gets Unix paths. Wine knows only the folder of a file that does not exist yet.
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
+    const std::string folder = TempFolder();
     const std::string unixFolder = UnixPathOf(folder);
     if (unixFolder.empty()) {
-        error_ = "no Unix path for " + std::string(folder) + " (not under Wine?)";
+        error_ = "no Unix path for " + folder + " (not under Wine?)";
         return;
     }
     const auto unixName = [&](const std::string& path) {
         return unixFolder + (unixFolder.back() == '/' ? "" : "/") + path.substr(path.find_last_of('\\') + 1);
     };
-    std::string commandLine = "\"" + helperUnixPath + "\" \"" + unixName(output_) + "\" \"" + unixName(stop_) + "\"";
-    STARTUPINFOA startup{};
+    std::wstring commandLine =
+        Utf8ToUtf16("\"" + helperUnixPath + "\" \"" + unixName(output_) + "\" \"" + unixName(stop_) + "\"");
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(WindowsPath(helperUnixPath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(Utf8ToUtf16(WindowsPath(helperUnixPath)).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &started)) {
         error_ = "cannot start " + helperUnixPath + " (error " + std::to_string(GetLastError()) + ")";
         return;
     }
@@ -396,13 +446,13 @@ BellListener::BellListener(const std::string& helperUnixPath) {
 
 BellListener::~BellListener() {
     if (Listening()) {
-        HANDLE stop = CreateFileA(stop_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE stop = CreateFileW(Utf8ToUtf16(stop_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (stop != INVALID_HANDLE_VALUE) CloseHandle(stop);
         // It removes the stop file as it ends.
-        WaitUntil([&] { return GetFileAttributesA(stop_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+        WaitUntil([&] { return GetFileAttributesW(Utf8ToUtf16(stop_).c_str()) == INVALID_FILE_ATTRIBUTES; });
     }
-    DeleteFileA(stop_.c_str());
-    DeleteFileA(output_.c_str());
+    DeleteFileW(Utf8ToUtf16(stop_).c_str());
+    DeleteFileW(Utf8ToUtf16(output_).c_str());
 }
 
 int BellListener::Bells() const { return CountLines(ReadWholeFile(output_), "bell\n"); }

@@ -16,26 +16,30 @@ namespace e2e {
 
 // The clipboard, opened for one operation (a few tries: the program may hold it
 // for a moment). These open it without an owner window, so that nothing is ever
-// sent to this thread while it waits on the program.
+// sent to this thread while it waits on the program. Texts are code page 1252
+// bytes, as the tests write them, or UTF-8 (the *Unicode calls); either way they
+// go on and come off the clipboard as CF_UNICODETEXT, whatever the code page of
+// the machine.
 
-// Replaces all the clipboard holds with exactly these bytes as CF_TEXT.
+// Replaces all the clipboard holds with exactly the characters of these bytes, zero bytes included.
 bool PutClipboardBlock(std::string_view block);
-// The text and its closing zero byte as CF_TEXT.
+// The text and its closing zero.
 bool PutClipboardText(std::string_view text);
 // A picture (CF_BITMAP) and nothing else.
 bool PutClipboardPicture();
-// A picture beside a CF_TEXT: what a copy must replace as a whole.
+// A picture beside a text: what a copy must replace as a whole.
 bool PutClipboardPictureAndText(std::string_view text);
 // Nothing at all.
 bool EmptyTheClipboard();
 bool ClipboardHas(UINT format);
-// The CF_TEXT up to its zero byte; nothing when the clipboard has no text.
+// The text up to its zero, in code page 1252 ('?' for a character it lacks);
+// nothing when the clipboard has no text.
 std::optional<std::string> ClipboardText();
-// The same as CF_UNICODETEXT, both ways, the text in UTF-8.
+// The same in UTF-8, every character kept.
 bool PutClipboardUnicode(std::string_view utf8);
 std::optional<std::string> ClipboardUnicode();
 
-// A clipboard that announces CF_TEXT but yields nothing when asked for it: the
+// A clipboard that announces CF_UNICODETEXT but yields nothing when asked for it: the
 // text is promised for later (delayed rendering) by a window of a thread of
 // ours that ignores the request to render it.
 class UnrenderedClipboardText {
@@ -52,6 +56,26 @@ private:
     HANDLE started_ = nullptr;
     DWORD threadId_ = 0;
     bool ready_ = false;
+};
+
+// Another program (clipboard_holder.exe at that path) holding the clipboard open
+// for the lifetime of this object, so that no program of the session can open it.
+class ClipboardHeldElsewhere {
+public:
+    explicit ClipboardHeldElsewhere(const std::string& holderExe);
+    // Lets the holder close the clipboard and waits until it has ended.
+    ~ClipboardHeldElsewhere();
+    ClipboardHeldElsewhere(const ClipboardHeldElsewhere&) = delete;
+    ClipboardHeldElsewhere& operator=(const ClipboardHeldElsewhere&) = delete;
+    // True once the holder has the clipboard open; else Error() says why not.
+    bool Holding() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+private:
+    HANDLE ready_ = nullptr;
+    HANDLE release_ = nullptr;
+    HANDLE process_ = nullptr;
+    std::string error_;
 };
 
 // Exactly `bytes` bytes of code page 1252 text in lines of 64 characters ended
@@ -78,6 +102,8 @@ std::string CommandLineOf(HANDLE process);
 std::string ImagePathOf(HANDLE process);
 
 bool SameFileName(const std::string& a, const std::string& b);
+// The names of the files and folders in that folder, sorted; UTF-8 paths and names.
+std::vector<std::string> FilesIn(const std::string& folder);
 // The explorer.exe processes that are children of the process id, less Wine's
 // own desktop ("explorer.exe /desktop"), which the first window of a session starts.
 std::vector<DWORD> ExplorerChildren(DWORD parentId);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "codepage/utf8.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/crack_trials.h"
 #include "tests/e2e/driver.h"
@@ -54,7 +55,7 @@ int Scaled(int value, int dpi) { return (value * dpi + 48) / 96; }
     return ::testing::AssertionSuccess();
 }
 
-bool HasStyle(HWND window, LONG style) { return (GetWindowLongA(window, GWL_STYLE) & style) == style; }
+bool HasStyle(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STYLE) & style) == style; }
 
 // What each control shows at start; LabelAuteur's notice line is the maker's choice.
 struct ShownText {
@@ -113,7 +114,7 @@ void ExpectLayout(const Quibex& q, int dpi) {
             break;
         case vcl::ComponentKind::Label:
             EXPECT_STRCASEEQ(kind.c_str(), "Static");
-            EXPECT_EQ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER,
+            EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER,
                       c.alignment == vcl::TAlignment::taCenter)
                 << "centred text";
             break;
@@ -151,12 +152,12 @@ void SaveScreenshot(const Quibex& q, const char* name) {
 class ActiveElsewhere {
 public:
     ActiveElsewhere() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "QuibexTestActivation";
-        RegisterClassA(&wc);
-        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QuibexTestActivation";
+        RegisterClassW(&wc);
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
                                   nullptr, wc.hInstance, nullptr);
         SetForegroundWindow(window_);
     }
@@ -244,9 +245,9 @@ bool LoadsThemedCommonControls(HANDLE process) {
     // own modules the default listing leaves out.
     if (!EnumProcessModulesEx(process, modules, sizeof modules, &bytes, LIST_MODULES_ALL)) return false;
     for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
-        char path[MAX_PATH] = {};
-        GetModuleFileNameExA(process, modules[i], path, MAX_PATH);
-        std::string lower(path);
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
+        std::string lower = Utf16ToUtf8(path);
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (lower.find("comctl32.dll") != std::string::npos && lower.find("common-controls") != std::string::npos)
             return true;
@@ -275,10 +276,11 @@ TEST_F(QuibexWindow, ShowsEveryControlWhereDesignedWithItsTexts) {
     // Under Wine neither WM_GETICON nor the class icon is answered across processes:
     // look at the caption instead, for the executable's own icon at the small size.
     {
-        HMODULE exe = LoadLibraryExA(e2e::QuibexExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        HMODULE exe = LoadLibraryExW(Utf8ToUtf16(e2e::QuibexExe()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_TRUE(exe);
         const int cx = GetSystemMetricsForDpi(SM_CXSMICON, q.Dpi()), cy = GetSystemMetricsForDpi(SM_CYSMICON, q.Dpi());
-        HICON own = static_cast<HICON>(LoadImageA(exe, MainFormDescription().icon, IMAGE_ICON, cx, cy, 0));
+        HICON own = static_cast<HICON>(
+            LoadImageW(exe, Utf8ToUtf16(MainFormDescription().icon).c_str(), IMAGE_ICON, cx, cy, 0));
         EXPECT_TRUE(own) << "no icon " << MainFormDescription().icon << " in the executable";
         POINT clientTop{0, 0};
         ClientToScreen(q.Window(), &clientTop);
@@ -353,7 +355,7 @@ TEST_F(QuibexWindow, MinimisesButNeitherResizesNorMaximises) {
                            {frame.left, frame.top}};
     for (const POINT& p : edges) {
         DWORD_PTR hit = 0;
-        SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), SMTO_BLOCK, 5000, &hit);
+        SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), SMTO_BLOCK, 5000, &hit);
         EXPECT_FALSE(hit >= HTSIZEFIRST && hit <= HTSIZELAST)
             << "the border at (" << p.x << ", " << p.y << ") offers resizing (hit test " << hit << ")";
     }
@@ -361,7 +363,7 @@ TEST_F(QuibexWindow, MinimisesButNeitherResizesNorMaximises) {
     POINT clientTop{0, 0};
     ClientToScreen(window, &clientTop);
     const POINT onCaption{midX, (frame.top + clientTop.y) / 2};  // between the frame's top and the client area
-    PostMessageA(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(onCaption.x, onCaption.y));
+    PostMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(onCaption.x, onCaption.y));
     q.Drain();
     q.Sync();
     EXPECT_FALSE(IsZoomed(window)) << "a double click on the caption maximised the window";
@@ -369,9 +371,9 @@ TEST_F(QuibexWindow, MinimisesButNeitherResizesNorMaximises) {
     GetWindowRect(window, &caption);
     EXPECT_TRUE(EqualRect(&caption, &frame)) << "a double click on the caption changed the window's size";
 
-    PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(e2e::WaitUntil([&] { return IsIconic(window) != FALSE; })) << "the window does not minimise";
-    PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(e2e::WaitUntil([&] { return !IsIconic(window); })) << "the window does not come back";
     RECT restored{};
     EXPECT_TRUE(e2e::WaitUntil([&] {
@@ -405,7 +407,7 @@ TEST_F(QuibexWindow, RefusedKeysWarnOnceAndChangeNothing) {
     ASSERT_TRUE(SetText(C("MemoNormal"), normal));
     ASSERT_TRUE(SetText(C("MemoQuibex"), coded));
     RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " with the key \"" + c.typed + "\", dismissed by " +
@@ -505,10 +507,10 @@ TEST_P(QuibexClosing, EndsWithCodeZeroWithoutAsking) {
 
     switch (GetParam()) {
     case CloseWay::CloseBox:  // what the close box and the system menu's item send
-        PostMessageA(q.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageW(q.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case CloseWay::CloseMessage:
-        PostMessageA(q.Window(), WM_CLOSE, 0, 0);
+        PostMessageW(q.Window(), WM_CLOSE, 0, 0);
         break;
     case CloseWay::AltF4:  // in the focused control, as the keyboard sends it
         q.AltKey(q.Focus(), VK_F4);
@@ -526,16 +528,7 @@ TEST_P(QuibexClosing, EndsWithCodeZeroWithoutAsking) {
     }
     EXPECT_EQ(*code, 0u);
 
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA((q.WorkDir() + "\\*").c_str(), &found);
-    std::vector<std::string> written;
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0)
-                written.push_back(found.cFileName);
-        while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    const std::vector<std::string> written = e2e::FilesIn(q.WorkDir());
     EXPECT_TRUE(written.empty()) << "the program wrote " << written.front() << " in its working directory";
 }
 
@@ -681,7 +674,7 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
         if (c.byKeyboard)
             ASSERT_TRUE(ChooseLastSystemCommandByKeyboard(q));
         else
-            PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+            PostMessageW(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
         const auto box = q.WaitForMessageBox();
         ASSERT_TRUE(box) << "no message box";
         EXPECT_EQ(box->title, c.title);
@@ -736,7 +729,7 @@ TEST(QuibexPlacement, OpensWhollyOnTheScreenAtItsDesignedPlaceWhereItFits) {
     Quibex q;
     ASSERT_TRUE(q.Start()) << q.Error();
     RECT work{};
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
     RECT window{};
     GetWindowRect(q.Window(), &window);
     const int width = window.right - window.left, height = window.bottom - window.top;
@@ -766,14 +759,15 @@ TEST(QuibexPlacement, OpensWhollyOnTheScreenAtItsDesignedPlaceWhereItFits) {
 class QuibexExecutable : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        module = LoadLibraryExW(Utf8ToUtf16(exe).c_str(), nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_TRUE(module) << "cannot open " << exe;
     }
     void TearDown() override {
         if (module) FreeLibrary(module);
     }
-    std::string Resource(LPCSTR type, LPCSTR name) const {
-        HRSRC found = FindResourceA(module, name, type);
+    std::string Resource(LPCWSTR type, LPCWSTR name) const {
+        HRSRC found = FindResourceW(module, name, type);
         if (!found) return {};
         const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
         return data ? std::string(data, SizeofResource(module, found)) : std::string();
@@ -828,21 +822,22 @@ std::vector<std::pair<std::string, std::vector<std::string>>> StringTables(const
 
 TEST_F(QuibexExecutable, CarriesTheVersionRecord) {
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
+    const std::wstring path = Utf8ToUtf16(exe);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     ASSERT_GT(size, 0u) << "no version record";
     std::vector<char> record(size);
-    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, record.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, record.data()));
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00020000u) << "file version 2.0";
     EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u) << "file version .0.0";
     EXPECT_EQ(fixed->dwProductVersionMS, 0x00020000u) << "product version 2.0";
     EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u) << "product version .0.0";
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueA(record.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
                                &length));
     ASSERT_EQ(length, 4u) << "exactly one language and code page";
     EXPECT_EQ(translation[0], 0x040C) << "French";
@@ -851,7 +846,7 @@ TEST_F(QuibexExecutable, CarriesTheVersionRecord) {
     const std::vector<std::string> keys = {"CompanyName",      "FileDescription", "FileVersion",    "InternalName",
                                            "LegalCopyright",   "LegalTrademarks", "OriginalFilename", "ProductName",
                                            "ProductVersion",   "Comments",        "E-mail",         "Internet"};
-    const auto tables = StringTables(Resource(RT_VERSION, MAKEINTRESOURCEA(VS_VERSION_INFO)));
+    const auto tables = StringTables(Resource(e2e::WideId(RT_VERSION), MAKEINTRESOURCEW(VS_VERSION_INFO)));
     ASSERT_EQ(tables.size(), 1u) << "one string table";
     EXPECT_STRCASEEQ(tables[0].first.c_str(), "040C04E4");
     EXPECT_EQ(tables[0].second, keys);
@@ -863,16 +858,16 @@ TEST_F(QuibexExecutable, CarriesTheVersionRecord) {
     const Value values[] = {{"FileVersion", "2.0.0.0"}, {"ProductVersion", "2.0.0.0"}, {"FileDescription", ""},
                             {"InternalName", ""},       {"OriginalFilename", ""},      {"ProductName", ""}};
     for (const Value& v : values) {
-        char* text = nullptr;
+        wchar_t* text = nullptr;
         length = 0;
-        const std::string query = std::string("\\StringFileInfo\\040C04E4\\") + v.key;
-        ASSERT_TRUE(VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << v.key;
-        EXPECT_EQ(std::string(text && length ? text : ""), v.text) << v.key;
+        const std::wstring query = L"\\StringFileInfo\\040C04E4\\" + Utf8ToUtf16(v.key);
+        ASSERT_TRUE(VerQueryValueW(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << v.key;
+        EXPECT_EQ(text && length ? Utf16ToUtf8(text) : std::string(), v.text) << v.key;
     }
 }
 
 TEST_F(QuibexExecutable, CarriesTheManifestAndTheIcon) {
-    const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEA(1));
+    const std::string manifest = Resource(e2e::WideId(RT_MANIFEST), MAKEINTRESOURCEW(1));
     ASSERT_FALSE(manifest.empty()) << "no manifest resource 1";
     const std::size_t controls = manifest.find("\"Microsoft.Windows.Common-Controls\"");
     ASSERT_NE(controls, std::string::npos) << manifest;
@@ -888,18 +883,19 @@ TEST_F(QuibexExecutable, CarriesTheManifestAndTheIcon) {
 
     // The program's icon: a group with a 32 x 32 picture in 16 colours.
     std::vector<std::string> groups;
-    EnumResourceNamesA(
-        module, RT_GROUP_ICON,
-        [](HMODULE, LPCSTR, LPSTR name, LONG_PTR list) -> BOOL {
+    EnumResourceNamesW(
+        module, e2e::WideId(RT_GROUP_ICON),
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
             reinterpret_cast<std::vector<std::string>*>(list)->push_back(
-                IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name);
+                IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : Utf16ToUtf8(name));
             return TRUE;
         },
         reinterpret_cast<LONG_PTR>(&groups));
     ASSERT_FALSE(groups.empty()) << "no icon";
     const std::string first = groups.front();
     const std::string group =
-        Resource(RT_GROUP_ICON, first[0] == '#' ? MAKEINTRESOURCEA(std::stoi(first.substr(1))) : first.c_str());
+        Resource(e2e::WideId(RT_GROUP_ICON),
+                 first[0] == '#' ? MAKEINTRESOURCEW(std::stoi(first.substr(1))) : Utf8ToUtf16(first).c_str());
     ASSERT_GE(group.size(), 6u);
     bool has32x32x16 = false;
     const std::size_t count = static_cast<unsigned char>(group[4]) | (static_cast<unsigned char>(group[5]) << 8);
