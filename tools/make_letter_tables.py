@@ -35,7 +35,10 @@ one more symbol, the word boundary, and an accented capital counts as its
 plain letter (BASE_LETTER, as analysis/boundary_quads.h reads a text). Those
 are kept compact, since two programs of the release carry them: the rows of
 the BOUNDARY_CONTEXTS contexts most seen in training (97 % of the windows),
-and for every other context the order-3 estimate from its last two symbols.
+and for every other context the order-3 estimate from its last two symbols
+(--boundary-contexts sets how many keep their rows). --kneser-ney smooths
+them by interpolated Kneser-Ney instead of Witten-Bell, and --words CODE FILE
+has them learn every word of a word list once besides the manuals.
 
 The languages come out in the order given; the program expects fr, en, de,
 es, it.
@@ -161,21 +164,25 @@ def count(lines):
 QUAD_STEP = 16  # steps per nat of the stored logarithms
 
 
-def witten_bell(stream, symbols=LETTERS):
-    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
-    Witten-Bell; and the order-3 estimates ln P(d | b c) it leans on."""
-    counts = [None] * 5  # counts[k][context * symbols + letter] for contexts of k - 1 symbols
-    for order in range(1, 5):
-        counts[order] = [0] * (symbols ** order)
+def ngram_counts(stream, symbols):
+    """counts[k][context * symbols + symbol] of the stream's k-grams, k = 1..4."""
+    counts = [None] + [[0] * (symbols ** order) for order in range(1, 5)]
     history = []
-    for letter in stream:
-        history.append(letter)
+    for symbol in stream:
+        history.append(symbol)
         if len(history) > 4:
             del history[0]
         index = 0
         for back in range(1, len(history) + 1):
             index = history[-back] * symbols ** (back - 1) + index
             counts[back][index] += 1
+    return counts
+
+
+def witten_bell(stream, symbols=LETTERS):
+    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
+    Witten-Bell; and the order-3 estimates ln P(d | b c) it leans on."""
+    counts = ngram_counts(stream, symbols)
     # Unigram: add-half smoothing, as the pair tables.
     total = sum(counts[1]) + SMOOTHING * symbols
     unigram = [(c + SMOOTHING) / total for c in counts[1]]
@@ -209,6 +216,55 @@ def witten_bell_quads(stream):
     return witten_bell(stream)[0]
 
 
+def kneser_ney(stream, symbols):
+    """ln P(d | a b c), interpolated Kneser-Ney: each order takes off a
+    discount D = n1 / (n1 + 2 n2) from every seen count and gives it to the
+    next lower order, whose counts are those of the different symbols seen
+    before (so a letter that follows only one context does not pass for a
+    common one). The lowest order leans on the uniform distribution. The
+    same shape as witten_bell's answer."""
+    raw = ngram_counts(stream, symbols)
+    counts = [None] * 5
+    counts[4] = raw[4]
+    for order in range(3, 0, -1):
+        continuation = [0] * (symbols ** order)
+        span = symbols ** order
+        for index, c in enumerate(raw[order + 1]):
+            if c:
+                continuation[index % span] += 1
+        counts[order] = continuation
+    unigram_raw = raw[1]
+    total = sum(unigram_raw) + SMOOTHING * symbols
+    unigram = [(c + SMOOTHING) / total for c in unigram_raw]
+    lower = [1.0 / symbols] * symbols
+    for order in range(1, 5):
+        table = counts[order]
+        n1 = sum(1 for c in table if c == 1)
+        n2 = sum(1 for c in table if c == 2)
+        discount = n1 / (n1 + 2 * n2) if n1 + n2 else 0.5
+        probabilities = [0.0] * len(table)
+        for context in range(symbols ** (order - 1)):
+            row = table[context * symbols:(context + 1) * symbols]
+            seen = sum(row)
+            kinds = sum(1 for c in row if c)
+            shorter = context % (symbols ** (order - 2)) if order > 2 else 0
+            base = lower[shorter * symbols:(shorter + 1) * symbols] if order > 1 else lower
+            for symbol in range(symbols):
+                if seen == 0:
+                    p = base[symbol]
+                else:
+                    p = (max(row[symbol] - discount, 0) + discount * kinds * base[symbol]) / seen
+                probabilities[context * symbols + symbol] = p
+        if order == 3:
+            third = probabilities
+        lower = probabilities
+
+    def mixed(table):
+        return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
+
+    return mixed(lower), mixed(third), raw[4]
+
+
 def quantised(log_probabilities):
     return bytes(min(255, int(round(-v * QUAD_STEP))) for v in log_probabilities)
 
@@ -224,12 +280,12 @@ def c_string(data):
     return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
 
 
-def boundary_model(stream):
-    """The compact order-4 model of text with boundaries: the contexts kept,
-    their rows, and the order-3 rows of every pair of symbols."""
-    quads, thirds, counts = witten_bell(stream, BOUNDARY_SYMBOLS)
+def boundary_model(stream, contexts, smoothing):
+    """The compact order-4 model of text with boundaries: the `contexts`
+    contexts kept, their rows, and the order-3 rows of every pair of symbols."""
+    quads, thirds, counts = smoothing(stream, BOUNDARY_SYMBOLS)
     seen = [sum(counts[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]) for c in range(BOUNDARY_SYMBOLS ** 3)]
-    kept = sorted(sorted(range(len(seen)), key=lambda c: -seen[c])[:BOUNDARY_CONTEXTS])
+    kept = sorted(sorted(range(len(seen)), key=lambda c: (-seen[c], c))[:contexts])
     rows = [v for c in kept for v in quads[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]]
     return kept, quantised(rows), quantised(thirds)
 
@@ -293,12 +349,24 @@ def source_names(paths):
     return names
 
 
+def list_words(path):
+    """The words of a word list, one a line, each once."""
+    return sorted({line.strip() for line in read_text(path).splitlines() if line.strip()})
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--language", nargs="+", action="append", required=True, metavar=("CODE", "FILE"))
     parser.add_argument("--held-out", help="folder to write the lines kept aside to, one file a language")
     parser.add_argument("--out", help="the pair tables' source file")
     parser.add_argument("--quads-out", help="the order-4 models' source file")
+    parser.add_argument("--boundary-contexts", type=int, default=BOUNDARY_CONTEXTS,
+                        help="contexts of the models with word boundaries that keep their order-4 rows")
+    parser.add_argument("--kneser-ney", action="store_true",
+                        help="smooth the models with word boundaries by interpolated Kneser-Ney")
+    parser.add_argument("--words", nargs=2, action="append", default=[], metavar=("CODE", "FILE"),
+                        help="a word list (one a line) whose every word the model with boundaries "
+                             "also learns once, as a text of its own")
     args = parser.parse_args()
     if not args.out and not args.quads_out:
         sys.exit("nothing to write: give --out, --quads-out or both")
@@ -329,7 +397,12 @@ def main():
             if args.quads_out:
                 quads.append(("%s: %d capitals" % (NAMES[code], sum(single)),
                               quantised(witten_bell_quads(capital_stream("\n".join(counted))))))
-                boundary_models.append(boundary_model(list(boundary_stream("\n".join(counted)))))
+                stream = list(boundary_stream("\n".join(counted)))
+                for words_code, words_path in args.words:
+                    if words_code == code:
+                        stream += list(boundary_stream("\n".join(list_words(words_path))))
+                boundary_models.append(boundary_model(stream, args.boundary_contexts,
+                                                      kneser_ney if args.kneser_ney else witten_bell))
         out.write("};\n")
     if args.quads_out:
         emit_quads(args.quads_out, quads, boundary_models)
