@@ -32,13 +32,12 @@ build time (see analysis/CMakeLists.txt) rather than kept in the sources.
 With --quads-out come also the order-4 models of text as it stands, where
 any run of what is not a letter (space, punctuation, digit, line break) is
 one more symbol, the word boundary, and an accented capital counts as its
-plain letter (BASE_LETTER, as analysis/boundary_quads.h reads a text). Those
-are kept compact, since two programs of the release carry them: the rows of
-the BOUNDARY_CONTEXTS contexts most seen in training (97 % of the windows),
-and for every other context the order-3 estimate from its last two symbols
-(--boundary-contexts sets how many keep their rows). --kneser-ney smooths
-them by interpolated Kneser-Ney instead of Witten-Bell, and --words CODE FILE
-has them learn every word of a word list once besides the manuals.
+plain letter (BASE_LETTER, as analysis/text_symbols.h reads a text). Those
+are smoothed by interpolated Kneser-Ney and kept whole, 27^4 bytes a
+language. Besides the manuals (counted --manual-weight times), they learn
+every word of the word lists given by --words CODE FILE once, each as a text
+of its own, so that the everyday words the manuals lack are not scored as
+chance letters.
 
 The languages come out in the order given; the program expects fr, en, de,
 es, it.
@@ -59,7 +58,6 @@ UNIGRAM_SHARE = 0.05
 HELD_OUT_EVERY = 10
 BOUNDARY = 26  # the symbol of a word boundary, after the letters 0..25
 BOUNDARY_SYMBOLS = 27
-BOUNDARY_CONTEXTS = 2000
 # The accented capitals of code page 1252, as the letter they are read as.
 BASE_LETTER = {}
 for accented, plain in [("ÀÁÂÃÄÅÆ", "A"), ("Ç", "C"), ("ÈÉÊË", "E"), ("ÌÍÎÏ", "I"), ("Ð", "D"), ("Ñ", "N"),
@@ -181,7 +179,7 @@ def ngram_counts(stream, symbols):
 
 def witten_bell(stream, symbols=LETTERS):
     """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
-    Witten-Bell; and the order-3 estimates ln P(d | b c) it leans on."""
+    Witten-Bell."""
     counts = ngram_counts(stream, symbols)
     # Unigram: add-half smoothing, as the pair tables.
     total = sum(counts[1]) + SMOOTHING * symbols
@@ -202,18 +200,13 @@ def witten_bell(stream, symbols=LETTERS):
                 else:
                     p = (row[letter] + kinds * base[letter]) / (seen + kinds)
                 probabilities[context * symbols + letter] = p
-        if order == 3:
-            third = probabilities
         lower = probabilities
-
-    def mixed(table):
-        return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
-
-    return mixed(lower), mixed(third), counts[4]
+    return with_unigrams(lower, unigram, symbols)
 
 
-def witten_bell_quads(stream):
-    return witten_bell(stream)[0]
+def with_unigrams(table, unigram, symbols):
+    """The logarithms of the table's probabilities, UNIGRAM_SHARE of each the symbol's own frequency."""
+    return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
 
 
 def kneser_ney(stream, symbols):
@@ -222,7 +215,7 @@ def kneser_ney(stream, symbols):
     next lower order, whose counts are those of the different symbols seen
     before (so a letter that follows only one context does not pass for a
     common one). The lowest order leans on the uniform distribution. The
-    same shape as witten_bell's answer."""
+    same shape as witten_bell's answer, the same share of unigrams mixed in."""
     raw = ngram_counts(stream, symbols)
     counts = [None] * 5
     counts[4] = raw[4]
@@ -255,14 +248,8 @@ def kneser_ney(stream, symbols):
                 else:
                     p = (max(row[symbol] - discount, 0) + discount * kinds * base[symbol]) / seen
                 probabilities[context * symbols + symbol] = p
-        if order == 3:
-            third = probabilities
         lower = probabilities
-
-    def mixed(table):
-        return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
-
-    return mixed(lower), mixed(third), raw[4]
+    return with_unigrams(lower, unigram, symbols)
 
 
 def quantised(log_probabilities):
@@ -280,16 +267,6 @@ def c_string(data):
     return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
 
 
-def boundary_model(stream, contexts, smoothing):
-    """The compact order-4 model of text with boundaries: the `contexts`
-    contexts kept, their rows, and the order-3 rows of every pair of symbols."""
-    quads, thirds, counts = smoothing(stream, BOUNDARY_SYMBOLS)
-    seen = [sum(counts[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]) for c in range(BOUNDARY_SYMBOLS ** 3)]
-    kept = sorted(sorted(range(len(seen)), key=lambda c: (-seen[c], c))[:contexts])
-    rows = [v for c in kept for v in quads[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]]
-    return kept, quantised(rows), quantised(thirds)
-
-
 def emit_quads(path, models, boundary_models):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
@@ -299,18 +276,10 @@ def emit_quads(path, models, boundary_models):
         for name, data in models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
         out.write("};\n\n")
-        out.write("// With word boundaries: the contexts kept, their rows, and the order-3 rows.\n")
-        out.write("const std::uint16_t kBoundaryContexts[kLetterModelCount][kBoundaryContextCount] = {\n")
-        for kept, _, _ in boundary_models:
-            out.write("{%s},\n" % ",".join(map(str, kept)))
-        out.write("};\n")
-        out.write("const char kBoundaryRows[kLetterModelCount][kBoundaryContextCount * kBoundarySymbols + 1] = {\n")
-        for _, rows, _ in boundary_models:
-            out.write("%s,\n" % c_string(rows))
-        out.write("};\n")
-        out.write("const char kBoundaryThirds[kLetterModelCount][kBoundaryTriples + 1] = {\n")
-        for _, _, thirds in boundary_models:
-            out.write("%s,\n" % c_string(thirds))
+        out.write("// With word boundaries: -16 ln P(symbol | three symbols before), symbol fastest.\n")
+        out.write("const char kBoundaryQuads[kLetterModelCount][kBoundaryQuadCount + 1] = {\n")
+        for name, data in boundary_models:
+            out.write("// %s\n%s,\n" % (name, c_string(data)))
         out.write("};\n")
 
 
@@ -360,10 +329,9 @@ def main():
     parser.add_argument("--held-out", help="folder to write the lines kept aside to, one file a language")
     parser.add_argument("--out", help="the pair tables' source file")
     parser.add_argument("--quads-out", help="the order-4 models' source file")
-    parser.add_argument("--boundary-contexts", type=int, default=BOUNDARY_CONTEXTS,
-                        help="contexts of the models with word boundaries that keep their order-4 rows")
-    parser.add_argument("--kneser-ney", action="store_true",
-                        help="smooth the models with word boundaries by interpolated Kneser-Ney")
+    parser.add_argument("--manual-weight", type=int, default=1,
+                        help="times the manuals count in the models with word boundaries, against each list "
+                             "word once")
     parser.add_argument("--words", nargs=2, action="append", default=[], metavar=("CODE", "FILE"),
                         help="a word list (one a line) whose every word the model with boundaries "
                              "also learns once, as a text of its own")
@@ -396,13 +364,13 @@ def main():
             emit(out, code, single, pairs, source_names(sorted(paths)), held_out)
             if args.quads_out:
                 quads.append(("%s: %d capitals" % (NAMES[code], sum(single)),
-                              quantised(witten_bell_quads(capital_stream("\n".join(counted))))))
-                stream = list(boundary_stream("\n".join(counted)))
-                for words_code, words_path in args.words:
-                    if words_code == code:
-                        stream += list(boundary_stream("\n".join(list_words(words_path))))
-                boundary_models.append(boundary_model(stream, args.boundary_contexts,
-                                                      kneser_ney if args.kneser_ney else witten_bell))
+                              quantised(witten_bell(capital_stream("\n".join(counted))))))
+                manuals = list(boundary_stream("\n".join(counted)))
+                words = [w for words_code, path in args.words if words_code == code for w in list_words(path)]
+                listed = list(boundary_stream("\n".join(words)))
+                boundary_models.append(("%s: %d symbols of manuals (counted %d times), %d of %d list words" % (
+                    NAMES[code], len(manuals), args.manual_weight, len(listed), len(words)),
+                    quantised(kneser_ney(manuals * args.manual_weight + listed, BOUNDARY_SYMBOLS))))
         out.write("};\n")
     if args.quads_out:
         emit_quads(args.quads_out, quads, boundary_models)
