@@ -459,7 +459,7 @@ TEST(KeySearch, EqualsTryingEveryKeyInFull) {
 namespace {
 
 // The text as it stands: capitals coded, accented capitals in clear in
-// either encoding, anything else a boundary.
+// either encoding as the letters they fold to, anything else a boundary.
 TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
     const int b = kBoundary;
     const auto plain = [](char letter) { return kPlainLetter + (letter - 'A'); };
@@ -473,7 +473,9 @@ TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
         {"E acute in UTF-8", "\xC3\x89T\xC3\x89", {plain('E'), 19, plain('E')}},
         {"small e acute, either way", "\xE9\xC3\xA9", {b, b}},
         {"the multiplication sign, either way", "\xD7\xC3\x97", {b, b}},
-        {"OE ligature, either way", "\x8C\xC5\x92", {plain('O'), plain('O')}},
+        {"OE ligature, either way, spelled out", "\x8C\xC5\x92", {plain('O'), plain('E'), plain('O'), plain('E')}},
+        {"sharp s, either way, spelled out", "\xDF\xC3\x9F", {plain('S'), plain('S'), plain('S'), plain('S')}},
+        {"a surrogate's three bytes are one character, no letter", "A\xED\xA0\x80" "B", {0, b, 1}},
         {"a lead byte before a capital is code page 1252", "\xC3X", {plain('A'), 23}},
         {"an overlong form is code page 1252", "\xE0\x80\x9F", {b, b, plain('Y')}},
         {"a quotation mark of three bytes", "\xE2\x80\x9F", {b}},
