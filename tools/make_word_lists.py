@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns Debian's word lists into the key lists that quibex-cli and Quibex
-read beside them: for each language, its words upper-cased, stripped of
-their accents, kept when that leaves 3 to 12 capitals A-Z, without
+read beside them: for each language, its words upper-cased, their letters
+folded (É to E, Œ to OE), kept when that leaves 3 to 12 capitals A-Z, without
 duplicates, sorted, one a line. Each list starts with '#' lines that name
 its source and count its words. Beside the lists go each package's
 copyright file and the GPL texts they refer to, since the lists keep their
