@@ -3,6 +3,7 @@
 KeyEnumerator KeyEnumerator::EveryKey(std::size_t length) {
     KeyEnumerator keys;
     keys.length_ = length;
+    keys.every_key_ = true;
     keys.odometer_.assign(length, 0);
     keys.done_ = length == 0;
     return keys;
@@ -20,7 +21,7 @@ KeyEnumerator KeyEnumerator::Words(const WordLists::Group& group) {
 
 void KeyEnumerator::Skip(std::size_t prefix) {
     if (done_) return;
-    if (words_ != nullptr) {
+    if (!every_key_) {
         // The words in between share more than `prefix` letters with this one.
         do ++index_;
         while (index_ < count_ && word_shared_[index_] > prefix);

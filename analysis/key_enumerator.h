@@ -22,7 +22,7 @@ public:
     bool Done() const { return done_; }
     // The current key's letters 0..25, and how many of its first letters it
     // shares with the key before it (0 for the first).
-    const std::uint8_t* Key() const { return words_ != nullptr ? words_ + index_ * length_ : odometer_.data(); }
+    const std::uint8_t* Key() const { return every_key_ ? odometer_.data() : words_ + index_ * length_; }
     std::size_t Shared() const { return shared_; }
     // The index of the current key in the order (for a list, in its group).
     std::size_t Index() const { return index_; }
@@ -37,7 +37,8 @@ private:
     KeyEnumerator() = default;
 
     std::size_t length_ = 0;
-    // Of a list: its words; of every key: null, the key held in `odometer_`.
+    // Every key, held in `odometer_`; else the words of a list.
+    bool every_key_ = false;
     const std::uint8_t* words_ = nullptr;
     const std::uint8_t* word_shared_ = nullptr;
     std::size_t count_ = 0;
