@@ -6,9 +6,9 @@
 
 #include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
-#include "analysis/text_symbols.h"
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
+#include "codepage/letter_folds.h"
 #include "codepage/utf8.h"
 
 namespace {
@@ -90,13 +90,12 @@ std::string ShortestPeriod(const std::string& key) {
 }
 
 // The letters of an upper-cased Windows-1252 line alone, accented capitals
-// read as their letter, run together.
+// read as the capitals they fold to, run together.
 std::string RunTogether(const std::string& line) {
     std::string letters;
     for (char c : line) {
-        const int symbol = SymbolOf1252(static_cast<std::uint8_t>(c));
-        if (symbol < kBoundary) letters += static_cast<char>('A' + symbol);
-        else if (symbol >= kPlainLetter) letters += static_cast<char>('A' + symbol - kPlainLetter);
+        if (IsCapital(c)) letters += c;
+        else letters += TextFoldOf(CodePointOf1252(static_cast<std::uint8_t>(c)));
     }
     return letters;
 }
