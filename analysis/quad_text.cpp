@@ -7,7 +7,7 @@
 #include "analysis/text_symbols.h"
 
 const unsigned char* QuadText::Quads(int language) const {
-    return alphabet == 26 ? reinterpret_cast<const unsigned char*>(kLetterQuads[language]) : BoundaryQuads(language);
+    return reinterpret_cast<const unsigned char*>(alphabet == 26 ? kLetterQuads[language] : kBoundaryQuads[language]);
 }
 
 QuadText GluedText(const std::uint8_t* capitals, std::size_t n) {

@@ -31,11 +31,14 @@ build time (see analysis/CMakeLists.txt) rather than kept in the sources.
 
 With --quads-out come also the order-4 models of text as it stands, where
 any run of what is not a letter (space, punctuation, digit, line break) is
-one more symbol, the word boundary, and an accented capital counts as its
-plain letter (BASE_LETTER, as analysis/boundary_quads.h reads a text). Those
-are kept compact, since two programs of the release carry them: the rows of
-the BOUNDARY_CONTEXTS contexts most seen in training (97 % of the windows),
-and for every other context the order-3 estimate from its last two symbols.
+one more symbol, the word boundary, and an accented capital counts as the
+letters it folds to (tools/letter_folds.py reads the program's own table,
+codepage/letter_folds.txt, so that Œ is O then E here as in the program). Those
+are smoothed by interpolated Kneser-Ney and kept whole, 27^4 bytes a
+language. Besides the manuals (counted --manual-weight times), they learn
+every word of the word lists given by --words CODE FILE once, each as a text
+of its own, so that the everyday words the manuals lack are not scored as
+chance letters.
 
 The languages come out in the order given; the program expects fr, en, de,
 es, it.
@@ -47,6 +50,8 @@ import os
 import re
 import sys
 
+import letter_folds
+
 LETTERS = 26
 # Added to every count so that a pair never seen in training is unlikely,
 # not impossible.
@@ -56,14 +61,6 @@ UNIGRAM_SHARE = 0.05
 HELD_OUT_EVERY = 10
 BOUNDARY = 26  # the symbol of a word boundary, after the letters 0..25
 BOUNDARY_SYMBOLS = 27
-BOUNDARY_CONTEXTS = 2000
-# The accented capitals of code page 1252, as the letter they are read as.
-BASE_LETTER = {}
-for accented, plain in [("ÀÁÂÃÄÅÆ", "A"), ("Ç", "C"), ("ÈÉÊË", "E"), ("ÌÍÎÏ", "I"), ("Ð", "D"), ("Ñ", "N"),
-                        ("ÒÓÔÕÖØŒ", "O"), ("ÙÚÛÜ", "U"), ("ÝŸ", "Y"), ("Þ", "T"), ("ßŠ", "S"), ("Ž", "Z")]:
-    for letter in accented:
-        BASE_LETTER[letter] = ord(plain) - ord("A")
-
 NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
 
 # Frequent short words of each language that the others hardly use: a line
@@ -131,19 +128,23 @@ def capital_stream(text):
             yield ord(ch) - ord("A")
 
 
+def text_symbols(ch):
+    """The symbols of a character of upper-cased text: the letters it folds
+    to, or a word boundary."""
+    fold = letter_folds.text_fold(ch)
+    return [BOUNDARY] if fold is None else [ord(c) - ord("A") for c in fold]
+
+
 def boundary_stream(text):
     """The upper-cased text as letters 0..25 and word boundaries, a boundary
     first and none twice in a row."""
     previous = BOUNDARY
     yield BOUNDARY
     for ch in text.upper():
-        if "A" <= ch <= "Z":
-            symbol = ord(ch) - ord("A")
-        else:
-            symbol = BASE_LETTER.get(ch, BOUNDARY)
-        if symbol != BOUNDARY or previous != BOUNDARY:
-            yield symbol
-        previous = symbol
+        for symbol in text_symbols(ch):
+            if symbol != BOUNDARY or previous != BOUNDARY:
+                yield symbol
+            previous = symbol
 
 
 def count(lines):
@@ -161,21 +162,25 @@ def count(lines):
 QUAD_STEP = 16  # steps per nat of the stored logarithms
 
 
-def witten_bell(stream, symbols=LETTERS):
-    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
-    Witten-Bell; and the order-3 estimates ln P(d | b c) it leans on."""
-    counts = [None] * 5  # counts[k][context * symbols + letter] for contexts of k - 1 symbols
-    for order in range(1, 5):
-        counts[order] = [0] * (symbols ** order)
+def ngram_counts(stream, symbols):
+    """counts[k][context * symbols + symbol] of the stream's k-grams, k = 1..4."""
+    counts = [None] + [[0] * (symbols ** order) for order in range(1, 5)]
     history = []
-    for letter in stream:
-        history.append(letter)
+    for symbol in stream:
+        history.append(symbol)
         if len(history) > 4:
             del history[0]
         index = 0
         for back in range(1, len(history) + 1):
             index = history[-back] * symbols ** (back - 1) + index
             counts[back][index] += 1
+    return counts
+
+
+def witten_bell(stream, symbols=LETTERS):
+    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
+    Witten-Bell."""
+    counts = ngram_counts(stream, symbols)
     # Unigram: add-half smoothing, as the pair tables.
     total = sum(counts[1]) + SMOOTHING * symbols
     unigram = [(c + SMOOTHING) / total for c in counts[1]]
@@ -195,18 +200,56 @@ def witten_bell(stream, symbols=LETTERS):
                 else:
                     p = (row[letter] + kinds * base[letter]) / (seen + kinds)
                 probabilities[context * symbols + letter] = p
-        if order == 3:
-            third = probabilities
         lower = probabilities
-
-    def mixed(table):
-        return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
-
-    return mixed(lower), mixed(third), counts[4]
+    return with_unigrams(lower, unigram, symbols)
 
 
-def witten_bell_quads(stream):
-    return witten_bell(stream)[0]
+def with_unigrams(table, unigram, symbols):
+    """The logarithms of the table's probabilities, UNIGRAM_SHARE of each the symbol's own frequency."""
+    return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
+
+
+def kneser_ney(stream, symbols):
+    """ln P(d | a b c), interpolated Kneser-Ney: each order takes off a
+    discount D = n1 / (n1 + 2 n2) from every seen count and gives it to the
+    next lower order, whose counts are those of the different symbols seen
+    before (so a letter that follows only one context does not pass for a
+    common one). The lowest order leans on the uniform distribution. The
+    same shape as witten_bell's answer, the same share of unigrams mixed in."""
+    raw = ngram_counts(stream, symbols)
+    counts = [None] * 5
+    counts[4] = raw[4]
+    for order in range(3, 0, -1):
+        continuation = [0] * (symbols ** order)
+        span = symbols ** order
+        for index, c in enumerate(raw[order + 1]):
+            if c:
+                continuation[index % span] += 1
+        counts[order] = continuation
+    unigram_raw = raw[1]
+    total = sum(unigram_raw) + SMOOTHING * symbols
+    unigram = [(c + SMOOTHING) / total for c in unigram_raw]
+    lower = [1.0 / symbols] * symbols
+    for order in range(1, 5):
+        table = counts[order]
+        n1 = sum(1 for c in table if c == 1)
+        n2 = sum(1 for c in table if c == 2)
+        discount = n1 / (n1 + 2 * n2) if n1 + n2 else 0.5
+        probabilities = [0.0] * len(table)
+        for context in range(symbols ** (order - 1)):
+            row = table[context * symbols:(context + 1) * symbols]
+            seen = sum(row)
+            kinds = sum(1 for c in row if c)
+            shorter = context % (symbols ** (order - 2)) if order > 2 else 0
+            base = lower[shorter * symbols:(shorter + 1) * symbols] if order > 1 else lower
+            for symbol in range(symbols):
+                if seen == 0:
+                    p = base[symbol]
+                else:
+                    p = (max(row[symbol] - discount, 0) + discount * kinds * base[symbol]) / seen
+                probabilities[context * symbols + symbol] = p
+        lower = probabilities
+    return with_unigrams(lower, unigram, symbols)
 
 
 def quantised(log_probabilities):
@@ -224,16 +267,6 @@ def c_string(data):
     return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
 
 
-def boundary_model(stream):
-    """The compact order-4 model of text with boundaries: the contexts kept,
-    their rows, and the order-3 rows of every pair of symbols."""
-    quads, thirds, counts = witten_bell(stream, BOUNDARY_SYMBOLS)
-    seen = [sum(counts[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]) for c in range(BOUNDARY_SYMBOLS ** 3)]
-    kept = sorted(sorted(range(len(seen)), key=lambda c: -seen[c])[:BOUNDARY_CONTEXTS])
-    rows = [v for c in kept for v in quads[c * BOUNDARY_SYMBOLS:(c + 1) * BOUNDARY_SYMBOLS]]
-    return kept, quantised(rows), quantised(thirds)
-
-
 def emit_quads(path, models, boundary_models):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
@@ -243,18 +276,10 @@ def emit_quads(path, models, boundary_models):
         for name, data in models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
         out.write("};\n\n")
-        out.write("// With word boundaries: the contexts kept, their rows, and the order-3 rows.\n")
-        out.write("const std::uint16_t kBoundaryContexts[kLetterModelCount][kBoundaryContextCount] = {\n")
-        for kept, _, _ in boundary_models:
-            out.write("{%s},\n" % ",".join(map(str, kept)))
-        out.write("};\n")
-        out.write("const char kBoundaryRows[kLetterModelCount][kBoundaryContextCount * kBoundarySymbols + 1] = {\n")
-        for _, rows, _ in boundary_models:
-            out.write("%s,\n" % c_string(rows))
-        out.write("};\n")
-        out.write("const char kBoundaryThirds[kLetterModelCount][kBoundaryTriples + 1] = {\n")
-        for _, _, thirds in boundary_models:
-            out.write("%s,\n" % c_string(thirds))
+        out.write("// With word boundaries: -16 ln P(symbol | three symbols before), symbol fastest.\n")
+        out.write("const char kBoundaryQuads[kLetterModelCount][kBoundaryQuadCount + 1] = {\n")
+        for name, data in boundary_models:
+            out.write("// %s\n%s,\n" % (name, c_string(data)))
         out.write("};\n")
 
 
@@ -293,12 +318,23 @@ def source_names(paths):
     return names
 
 
+def list_words(path):
+    """The words of a word list, one a line, each once."""
+    return sorted({line.strip() for line in read_text(path).splitlines() if line.strip()})
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--language", nargs="+", action="append", required=True, metavar=("CODE", "FILE"))
     parser.add_argument("--held-out", help="folder to write the lines kept aside to, one file a language")
     parser.add_argument("--out", help="the pair tables' source file")
     parser.add_argument("--quads-out", help="the order-4 models' source file")
+    parser.add_argument("--manual-weight", type=int, default=1,
+                        help="times the manuals count in the models with word boundaries, against each list "
+                             "word once")
+    parser.add_argument("--words", nargs=2, action="append", default=[], metavar=("CODE", "FILE"),
+                        help="a word list (one a line) whose every word the model with boundaries "
+                             "also learns once, as a text of its own")
     args = parser.parse_args()
     if not args.out and not args.quads_out:
         sys.exit("nothing to write: give --out, --quads-out or both")
@@ -328,8 +364,13 @@ def main():
             emit(out, code, single, pairs, source_names(sorted(paths)), held_out)
             if args.quads_out:
                 quads.append(("%s: %d capitals" % (NAMES[code], sum(single)),
-                              quantised(witten_bell_quads(capital_stream("\n".join(counted))))))
-                boundary_models.append(boundary_model(list(boundary_stream("\n".join(counted)))))
+                              quantised(witten_bell(capital_stream("\n".join(counted))))))
+                manuals = list(boundary_stream("\n".join(counted)))
+                words = [w for words_code, path in args.words if words_code == code for w in list_words(path)]
+                listed = list(boundary_stream("\n".join(words)))
+                boundary_models.append(("%s: %d symbols of manuals (counted %d times), %d of %d list words" % (
+                    NAMES[code], len(manuals), args.manual_weight, len(listed), len(words)),
+                    quantised(kneser_ney(manuals * args.manual_weight + listed, BOUNDARY_SYMBOLS))))
         out.write("};\n")
     if args.quads_out:
         emit_quads(args.quads_out, quads, boundary_models)

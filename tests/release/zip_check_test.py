@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The release zip as a user downloads it: at most 5 MB, one folder, every
+"""The release zip as a user downloads it: at most 10 MB, one folder, every
 file in SHA256SUMS with its right sum, and each word list beside the
 copyright file of its package and the GPL texts those name.
 
@@ -11,7 +11,7 @@ import unittest
 import zipfile
 
 ZIP = None
-MAX_BYTES = 5 * 1000 * 1000
+MAX_BYTES = 10 * 1000 * 1000
 PACKAGES = ["wfrench", "wamerican", "wngerman", "wspanish", "witalian"]
 
 
