@@ -57,9 +57,12 @@ run: win64 win32
 
 CRACK_TEXTS := $(addprefix tests/crack_texts/,debian-faq-fr.txt debian-faq-en.txt debian-faq-de.txt \
   aptitude-doc-es.txt debian-faq-it.txt)
-CRACK_SENTENCES := $(addprefix tests/crack_texts/gnome-help-,fr.txt en.txt de.txt es.txt it.txt)
+LANGUAGE_FILES = $(foreach l,fr en de es it,tests/crack_texts/$(1)-$(l).txt)
+# The everyday parts measured: tuning (tuned on), report (never tuned on); margin is the third.
+EVERYDAY_PARTS ?= tuning report
+CRACK_SENTENCES := $(call LANGUAGE_FILES,gnome-help) $(foreach p,$(EVERYDAY_PARTS),$(call LANGUAGE_FILES,everyday-$(p)))
 
-# The key recovery's tiers on 500 cases each, then the rows of whole sentences (a few minutes).
+# The key recovery's tiers on 500 cases each, then the rows of whole sentences of each set (several minutes).
 accuracy: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIBEX_BENCH=ON > /dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target crack_accuracy

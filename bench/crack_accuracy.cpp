@@ -2,21 +2,24 @@
 // on the command line (Windows-1252 prose that the letter statistics were not
 // built from), one a language in the order fr, en, de, es, it, per tier, with
 // the word lists of WORD_DIR, and prints the share of right answers; then,
-// given five more texts of one sentence a line in the same order, the rows
-// of whole sentences. With --sentences, only those rows. Four tiers are
+// for each set of five more texts of one sentence a line in the same order,
+// the rows of whole sentences, as they stand and run together, with the
+// figures of each language. With --sentences, only those rows. Four rows are
 // measured at a time, each on one core.
-//     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]
-//     crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT
+//     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...
+//     crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT [FR EN DE ES IT]...
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "analysis/key_recovery.h"
 #include "tests/crack_trials.h"
 
 namespace {
@@ -60,23 +63,51 @@ void PrintTiers(const std::vector<std::string>& prose, const WordLists& words, s
                     results[i].refused, 1000 * seconds[i] / static_cast<double>(results[i].cases));
 }
 
-void PrintSentenceRows(const std::vector<std::string>& sentences, const WordLists& words, std::size_t cases) {
-    constexpr std::size_t kCount = sizeof kSentenceRows / sizeof kSentenceRows[0];
+// The right answers of each language, in the order of KeyLanguage.
+void PrintByLanguage(const char* what, const std::vector<CrackTierResult>& results) {
+    std::printf("  %s", what);
+    for (std::size_t l = 0; l < results.size(); ++l)
+        std::printf(" %s %zu/%zu", LanguageCode(static_cast<KeyLanguage>(l)), results[l].right, results[l].cases);
+}
+
+void PrintSentenceRows(const char* title, const std::vector<std::string>& sentences, const WordLists& words,
+                       std::size_t cases) {
+    std::vector<SentenceRow> rows(std::begin(kSentenceRows), std::end(kSentenceRows));
+    rows.insert(rows.end(), std::begin(kRunTogetherRows), std::end(kRunTogetherRows));
     std::vector<SentenceRowResult> results;
     std::vector<double> seconds;
     RunTimed<SentenceRowResult>(
-        kCount, [&](std::size_t i) { return RunSentenceRow(kSentenceRows[i], sentences, words, cases, 20261217); },
+        rows.size(), [&](std::size_t i) { return RunSentenceRow(rows[i], sentences, words, cases, 20261217); },
         results, seconds);
-    std::printf("Whole sentences: keys found (word keys, random keys), random capitals refused, wrong keys given\n");
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const SentenceRow& row = kSentenceRows[i];
-        std::printf("%-16s", row.name);
-        PrintShare("words", results[i].word, row.word_required);
-        PrintShare("random", results[i].random, row.random_required);
-        PrintShare("noise", results[i].noise, row.noise_required);
-        std::printf("  wrong %zu  %.2f ms a text\n", results[i].wrong,
-                    1000 * seconds[i] / static_cast<double>(3 * results[i].noise.cases));
+    std::printf("%s: keys found (word keys, random keys), random capitals refused, wrong keys given\n", title);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SentenceRow& row = rows[i];
+        const SentenceRowResult& result = results[i];
+        std::printf("%-21s", row.name);
+        PrintShare("words", result.word, row.word_required);
+        PrintShare("random", result.random, row.random_required);
+        PrintShare("noise", result.noise, row.noise_required);
+        std::printf("  wrong %zu (%.2f %%, at most %.0f %%)  %.2f ms a text\n", result.wrong,
+                    100.0 * static_cast<double>(result.wrong) /
+                        static_cast<double>(std::max<std::size_t>(1, result.word.cases + result.random.cases)),
+                    100 * kSentenceMaxWrong, 1000 * seconds[i] / static_cast<double>(3 * result.noise.cases));
+        std::printf("%-21s", "");
+        PrintByLanguage("words", result.word_by_language);
+        PrintByLanguage(" random", result.random_by_language);
+        std::printf("\n%-21s", "");
+        PrintByLanguage("noise", result.noise_by_language);
+        std::printf("   wrong");
+        for (std::size_t l = 0; l < result.wrong_by_language.size(); ++l)
+            std::printf(" %s %zu", LanguageCode(static_cast<KeyLanguage>(l)), result.wrong_by_language[l]);
+        std::printf("\n");
     }
+}
+
+// The name of a set of five texts: the first one's file name, its language and folder left out.
+std::string SetName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dash = name.find_last_of('-');
+    return dash == std::string::npos ? name : name.substr(0, dash);
 }
 
 }  // namespace
@@ -84,10 +115,10 @@ void PrintSentenceRows(const std::vector<std::string>& sentences, const WordList
 int main(int argc, char** argv) {
     const bool only_sentences = argc > 3 && std::strcmp(argv[3], "--sentences") == 0;
     const int first = only_sentences ? 4 : 3;
-    if (argc - first != 5 && (only_sentences || argc - first != 10)) {
+    if (argc - first < 5 || (argc - first) % 5 != 0) {
         std::fprintf(stderr,
-                     "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]\n"
-                     "       crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT\n");
+                     "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...\n"
+                     "       crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT [FR EN DE ES IT]...\n");
         return 2;
     }
     const std::size_t cases = std::strtoul(argv[1], nullptr, 10);
@@ -104,14 +135,15 @@ int main(int argc, char** argv) {
             return 3;
         }
     }
-    if (only_sentences) {
-        PrintSentenceRows(texts, words, cases);
-        return 0;
+    std::size_t set = 0;
+    if (!only_sentences) {
+        PrintTiers(std::vector<std::string>(texts.begin(), texts.begin() + 5), words, cases);
+        set = 5;
     }
-    PrintTiers(std::vector<std::string>(texts.begin(), texts.begin() + 5), words, cases);
-    if (texts.size() == 10) {
+    for (; set < texts.size(); set += 5) {
         std::printf("\n");
-        PrintSentenceRows(std::vector<std::string>(texts.begin() + 5, texts.end()), words, cases);
+        PrintSentenceRows(SetName(argv[first + set]).c_str(),
+                          std::vector<std::string>(texts.begin() + set, texts.begin() + set + 5), words, cases);
     }
     return 0;
 }

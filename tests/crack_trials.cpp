@@ -6,6 +6,7 @@
 
 #include "cipher/cipher.h"
 #include "analysis/key_recovery.h"
+#include "analysis/text_symbols.h"
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
 #include "codepage/utf8.h"
@@ -48,9 +49,15 @@ std::string RandomCapitals(std::size_t capitals, Draw& draw) {
     return text;
 }
 
-// A word drawn evenly from the language's list.
-std::string RandomWord(const WordLists& words, KeyLanguage language, Draw& draw) {
-    std::size_t k = draw.Below(words.Count(language));
+// A word drawn evenly from the words of the language's list of at most
+// max_letters letters (the shortest words when none is that short).
+std::string RandomWord(const WordLists& words, KeyLanguage language, Draw& draw,
+                       std::size_t max_letters = KeyRecovery::kMaxKeyLength) {
+    std::size_t count = 0;
+    for (std::size_t length = WordLists::kMinLetters; length <= max_letters; ++length)
+        count += words.Words(language, length).count;
+    if (count == 0) max_letters = WordLists::kMinLetters, count = words.Words(language, max_letters).count;
+    std::size_t k = draw.Below(count);
     for (std::size_t length = WordLists::kMinLetters;; ++length) {
         const WordLists::Group group = words.Words(language, length);
         if (k < group.count) {
@@ -80,6 +87,18 @@ std::string ShortestPeriod(const std::string& key) {
         if (key.compare(period, std::string::npos, key, 0, key.size() - period) == 0) return key.substr(0, period);
     }
     return key;
+}
+
+// The letters of an upper-cased Windows-1252 line alone, accented capitals
+// read as their letter, run together.
+std::string RunTogether(const std::string& line) {
+    std::string letters;
+    for (char c : line) {
+        const int symbol = SymbolOf1252(static_cast<std::uint8_t>(c));
+        if (symbol < kBoundary) letters += static_cast<char>('A' + symbol);
+        else if (symbol >= kPlainLetter) letters += static_cast<char>('A' + symbol - kPlainLetter);
+    }
+    return letters;
 }
 
 }  // namespace
@@ -136,10 +155,11 @@ std::vector<std::string> SentenceMessages(const std::string& lines, const Senten
     while (start < lines.size()) {
         std::size_t end = lines.find('\n', start);
         if (end == std::string::npos) end = lines.size();
-        const std::string line = lines.substr(start, end - start);
+        const std::string line = row.run_together ? RunTogether(lines.substr(start, end - start))
+                                                  : lines.substr(start, end - start);
         start = end + 1;
         if (line.empty()) continue;
-        message += message.empty() ? line : " " + line;
+        message += message.empty() || row.run_together ? line : " " + line;
         const std::size_t capitals = CapitalsIn(message);
         if (capitals < row.min_capitals) continue;
         if (capitals <= row.max_capitals) messages.push_back(message);
@@ -154,34 +174,50 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
     for (const std::string& text : texts) messages.push_back(SentenceMessages(text, row));
     Draw draw(seed);
     SentenceRowResult result;
+    result.word_by_language.resize(texts.size());
+    result.random_by_language.resize(texts.size());
+    result.noise_by_language.resize(texts.size());
+    result.wrong_by_language.resize(texts.size());
     const auto guess = [&](const std::string& text, bool utf8) {
         const std::string handed = utf8 ? Cp1252ToUtf8(text) : text;
         KeyRecovery recovery;
         recovery.Feed(handed.data(), handed.size());
         return recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
     };
-    const auto coded_case = [&](const std::string& plain, const std::string& key, bool utf8, CrackTierResult& tally) {
+    const auto tally = [](bool found, bool right, CrackTierResult& total, CrackTierResult& of_language) {
+        for (CrackTierResult* t : {&total, &of_language}) {
+            ++t->cases;
+            if (!found) ++t->refused;
+            if (right) ++t->right;
+        }
+    };
+    const auto coded_case = [&](const std::string& plain, const std::string& key, bool utf8, std::size_t l,
+                                CrackTierResult& total, CrackTierResult& of_language) {
         std::string text = plain;
         CoderTexte(text.data(), text.size(), key);
         const KeyGuess found = guess(text, utf8);
-        ++tally.cases;
-        if (found.kind != KeyGuess::Found) ++tally.refused;
-        else if (found.key == ShortestPeriod(key)) ++tally.right;
-        else ++result.wrong;
+        const bool is_found = found.kind == KeyGuess::Found;
+        const bool right = is_found && found.key == ShortestPeriod(key);
+        tally(is_found, right, total, of_language);
+        if (is_found && !right) ++result.wrong, ++result.wrong_by_language[l];
     };
     for (std::size_t c = 0; c < cases; ++c) {
         const std::size_t l = c % texts.size();
         if (messages[l].empty()) continue;
         const std::string& plain = messages[l][draw.Below(messages[l].size())];
+        const std::size_t capitals = CapitalsIn(plain);
         const bool utf8 = (c / texts.size()) % 2 == 1;
-        coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw), utf8, result.word);
-        coded_case(plain, RandomKey(1, std::max<std::size_t>(1, CapitalsIn(plain) / 10), draw), utf8, result.random);
+        const std::size_t max_word = row.run_together ? capitals / 3 : KeyRecovery::kMaxKeyLength;
+        std::size_t max_random = std::max<std::size_t>(1, capitals / 10);
+        if (row.run_together) max_random = std::min<std::size_t>(max_random, 12);
+        coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw, max_word), utf8, l, result.word,
+                   result.word_by_language[l]);
+        coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l]);
         std::string noise = plain;
         for (char& ch : noise)
             if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
-        const KeyGuess refused = guess(noise, utf8);
-        ++result.noise.cases;
-        if (refused.kind != KeyGuess::Found) ++result.noise.refused, ++result.noise.right;
+        const bool refused = guess(noise, utf8).kind != KeyGuess::Found;
+        tally(!refused, refused, result.noise, result.noise_by_language[l]);
     }
     return result;
 }

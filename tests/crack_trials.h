@@ -48,7 +48,9 @@ struct CrackTierResult {
 // Whole sentences of a band of capital counts, each tried three ways: coded
 // with a word of its language's list, coded with random letters (at most one
 // per 10 capitals), and with its capitals replaced by random ones, which
-// must be refused.
+// must be refused. Run together, the sentences lose their accents and all
+// but A-Z, as puzzles give a text; their word keys are then of at most a
+// third of the letters, and their random keys of at most 12.
 struct SentenceRow {
     const char* name;
     std::size_t min_capitals;
@@ -56,6 +58,7 @@ struct SentenceRow {
     double word_required;
     double random_required;
     double noise_required;
+    bool run_together = false;
 };
 
 inline constexpr SentenceRow kSentenceRows[] = {
@@ -63,6 +66,12 @@ inline constexpr SentenceRow kSentenceRows[] = {
     {"20-29 capitals", 20, 29, 0.95, 0.95, 0.98},
     {"30-59 capitals", 30, 59, 0.98, 0.98, 0.98},
     {"60-150 capitals", 60, 150, 0.99, 0.99, 0.98},
+};
+
+inline constexpr SentenceRow kRunTogetherRows[] = {
+    {"30-59 run together", 30, 59, 0.95, 0.95, 0.98, true},
+    {"60-150 run together", 60, 150, 0.99, 0.99, 0.98, true},
+    {"150-400 run together", 150, 400, 0.99, 0.99, 0.98, true},
 };
 // At most this share of the coded sentences may come out with a wrong key.
 inline constexpr double kSentenceMaxWrong = 0.01;
@@ -72,6 +81,9 @@ struct SentenceRowResult {
     CrackTierResult random;
     CrackTierResult noise;
     std::size_t wrong = 0;  // coded sentences given a key that is not theirs
+    // The same, language by language in the order of KeyLanguage.
+    std::vector<CrackTierResult> word_by_language, random_by_language, noise_by_language;
+    std::vector<std::size_t> wrong_by_language;
 };
 
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
@@ -88,8 +100,9 @@ CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::strin
                              std::size_t cases, std::uint32_t seed);
 
 // The messages of a row from upper-cased lines of one sentence each: a line
-// as it stands, joined to the next ones only while it is too short, kept
-// when it ends within the row's band.
+// as it stands (or its letters run together, for such a row), joined to the
+// next ones only while it is too short, kept when it ends within the row's
+// band.
 std::vector<std::string> SentenceMessages(const std::string& lines, const SentenceRow& row);
 
 // Runs `cases` trials of each kind of a row on the sentences of the given
