@@ -92,11 +92,19 @@ CribKeys Crib::KeysOver(const std::uint8_t* symbols, std::size_t n, bool as_word
         // the key is no longer than that; else it may be longer than the crib.
         if (period + 1 < m || m >= max_length || open == kMaxOpenPlacements) continue;
         ++open;
-        for (std::size_t length = m + 1; length <= max_length; ++length) {
+        for (std::size_t length = m + 1; length <= std::min(max_length, m + kMaxOpenLetters); ++length) {
             std::vector<int> shifts(length, kFreeShift);
             for (std::size_t k = 0; k < m; ++k) shifts[(p + k) % length] = d[k];
             add(std::move(shifts), p);
         }
     }
     return found;
+}
+
+std::vector<std::uint8_t> Crib::Laid(bool as_words) const {
+    if (!as_words) return letters_;
+    std::vector<std::uint8_t> laid{static_cast<std::uint8_t>(kBoundary)};
+    laid.insert(laid.end(), symbols_.begin(), symbols_.end());
+    if (!cut_) laid.push_back(kBoundary);
+    return laid;
 }

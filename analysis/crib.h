@@ -13,7 +13,7 @@
 // key length it is consistent with: the shortest (the period of the shifts
 // under the crib), whose every column the crib covers, and where the crib
 // does not show its key repeated, the lengths longer than the crib too, whose
-// other columns are left free. The work is bounded: a crib is read over its
+// other columns are left free (a few of them). The work is bounded: a crib is read over its
 // first kMaxSymbols symbols and laid at the first kMaxPlacements places.
 #pragma once
 
@@ -45,6 +45,8 @@ public:
     // Placements that also give keys longer than the crib, whose free columns
     // must be searched.
     static constexpr std::size_t kMaxOpenPlacements = 16;
+    // Free columns of those keys, at most.
+    static constexpr std::size_t kMaxOpenLetters = 6;
 
     // The crib as the user gave it, upper-cased as the key is (UTF-8 or code
     // page 1252). Its boundaries at either end are dropped.
@@ -59,6 +61,11 @@ public:
     // text's symbols (text_symbols.h, a boundary first, none twice in a row),
     // read as words or, when as_words is false, as its capitals alone.
     CribKeys KeysOver(const std::uint8_t* symbols, std::size_t n, bool as_words, std::size_t max_length) const;
+
+    // What the crib puts in the decoded text where it is laid: read as
+    // words, its symbols between the boundaries that meet it; else its
+    // capitals alone.
+    std::vector<std::uint8_t> Laid(bool as_words) const;
 
 private:
     std::vector<std::uint8_t> symbols_;  // no boundary at either end, none twice in a row

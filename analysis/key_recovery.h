@@ -29,6 +29,11 @@
 // letters one by one, so a word wins over a free key of the same fit, and
 // a free key still wins when it fits much better. With word lists, 20
 // capitals are enough, and 12 where the text has word boundaries.
+//
+// A crib (crib.h), a piece of the plain text that the user knows, is one
+// more source of candidate keys: its keys go through the same verdict as
+// every other, so a crib that is not in the message cannot force a key.
+// With a crib, its capitals and 2 more are enough.
 #pragma once
 
 #include <array>
@@ -40,6 +45,7 @@
 
 #include "analysis/text_symbols.h"
 
+class Crib;
 class WordLists;
 
 enum class KeyLanguage { French, English, German, Spanish, Italian };
@@ -81,6 +87,14 @@ struct KeyGuess {
     std::uint64_t capitals_seen = 0;
     std::size_t min_capitals = 0;  // fewest capitals the analysis needs to answer
     std::size_t capitals_used = 0;  // fewer than seen once the store is full
+
+    // With a crib: whether the key found is one it gives (Used), or not
+    // (Unused: it fits nowhere, or gives no key that reads as well).
+    enum CribUse { NoCrib, Used, Unused };
+    CribUse crib = NoCrib;
+    std::size_t crib_placements = 0;  // places where it fits
+    std::size_t crib_capital = 0;  // when used, the first coded capital under it, counted from 0
+    std::string crib_letters;  // when used, the key's letters it fixed, '.' for the others
 };
 
 // The confidence of a found key.
@@ -92,6 +106,7 @@ public:
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
     static constexpr std::size_t kMinBoundaryCapitals = 12;  // with a word list, in text with word boundaries
+    static constexpr std::size_t kMinCribExtraCapitals = 2;  // with a crib, beyond its own capitals
     // Texts of up to this many capitals also try the words of the lists as
     // keys; on longer ones the letters of the key are found on their own.
     static constexpr std::size_t kMaxWordCapitals = 150;
@@ -115,9 +130,10 @@ public:
     // everything fed so far, in one of the given languages (all of them when
     // the set is empty), the words of `words` (when given) also tried as
     // keys. Keys found letter by letter are also kept to a quarter of the
-    // capitals; a word names its letters at once and is not.
+    // capitals; a word names its letters at once and is not, nor is a key
+    // that a crib (when given and not empty) fixes.
     KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages,
-                   const WordLists* words = nullptr) const;
+                   const WordLists* words = nullptr, const Crib* crib = nullptr) const;
 
 private:
     // The text as it stands is kept over its first kMaxSymbolBytes bytes,

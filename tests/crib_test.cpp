@@ -111,7 +111,8 @@ TEST(Crib, WithoutCapitalsIsNoCrib) {
 }
 
 // The lengths a placement gives: its period, and where the crib does not
-// show its key repeated, each longer length up to the longest asked.
+// show its key repeated, each longer length up to the longest asked, with
+// a few free columns at most.
 TEST(Crib, KeepsToTheLengthsItIsConsistentWith) {
     const CribKeys open = KeysOf("DEVANT", Coded(kMessage, "PLANETS"), true, 10);
     ASSERT_EQ(open.placements, 2u);  // RENDEZ and DEVANT
@@ -119,6 +120,9 @@ TEST(Crib, KeepsToTheLengthsItIsConsistentWith) {
     for (const CribKey& key : open.keys) lengths.insert(key.shifts.size());
     EXPECT_EQ(lengths, (std::set<std::size_t>{6, 7, 8, 9, 10}));
     EXPECT_TRUE(HasKey(open, "PLANETS", false));
+    std::set<std::size_t> far;
+    for (const CribKey& key : KeysOf("DEVANT", Coded(kMessage, "PLANETS"), true).keys) far.insert(key.shifts.size());
+    EXPECT_EQ(*far.rbegin(), 6 + Crib::kMaxOpenLetters);
 
     // The whole message repeats its key of 4 many times: no longer key is consistent with it.
     const CribKeys whole = KeysOf(kMessage, Coded(kMessage, "CLEF"), true);
