@@ -22,7 +22,7 @@ std::size_t ShortestPeriod(const std::vector<int>& d) {
 
 }  // namespace
 
-Crib::Crib(std::string_view text) {
+Crib::Crib(std::string_view text, bool whole) {
     SymbolReader reader;
     const auto keep = [this](int symbol) {
         if (cut_) return;
@@ -35,6 +35,7 @@ Crib::Crib(std::string_view text) {
     };
     for (std::size_t i = 0; i < text.size() && !cut_; ++i) reader.Take(static_cast<std::uint8_t>(text[i]), keep);
     reader.Finish(keep);
+    cut_ = cut_ || !whole;
     // A boundary that was cut off at the end would have been dropped anyway.
     if (!symbols_.empty() && symbols_.back() == kBoundary) symbols_.pop_back();
     for (const std::uint8_t symbol : symbols_)

@@ -48,9 +48,13 @@ public:
     // Free columns of those keys, at most.
     static constexpr std::size_t kMaxOpenLetters = 6;
 
+    // A caller that holds a long crib need hand over no more than this.
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 16;
+
     // The crib as the user gave it, upper-cased as the key is (UTF-8 or code
-    // page 1252). Its boundaries at either end are dropped.
-    explicit Crib(std::string_view text);
+    // page 1252), or only its beginning when `whole` is false: its end then
+    // need not meet a boundary. Its boundaries at either end are dropped.
+    explicit Crib(std::string_view text, bool whole = true);
 
     // Capitals A..Z of the crib, over the part that is read.
     std::size_t Capitals() const { return capitals_; }
