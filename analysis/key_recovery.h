@@ -30,10 +30,18 @@
 // a free key still wins when it fits much better. With word lists, 20
 // capitals are enough, and 12 where the text has word boundaries.
 //
+// The parts, each in its own file: the coded text as it is kept
+// (coded_text.h); the languages and their tables (language_models.h); the
+// searches that propose candidate keys, on pair statistics (pair_search.h),
+// under the order-4 models (quad_search.h), and over every key or every list
+// word of a length (key_enumerator.h, key_search.h); and the one verdict on
+// all candidates (verdict.h).
+//
 // A crib (crib.h), a piece of the plain text that the user knows, is one
 // more source of candidate keys: its keys go through the same verdict as
 // every other, so a crib that is not in the message cannot force a key.
-// With a crib, its capitals and 2 more are enough.
+// With a crib, its capitals and 2 more are enough, or fewer where it shows
+// its key repeated under it (crib_search.h).
 #pragma once
 
 #include <array>
@@ -43,7 +51,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text_symbols.h"
+#include "analysis/coded_text.h"
 
 class Crib;
 class WordLists;
@@ -102,7 +110,7 @@ KeyConfidence ConfidenceOf(const KeyGuess& guess);
 
 class KeyRecovery {
 public:
-    static constexpr std::size_t kMaxCapitals = std::size_t{1} << 14;
+    static constexpr std::size_t kMaxCapitals = CodedText::kMaxCapitals;
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
     static constexpr std::size_t kMinBoundaryCapitals = 12;  // with a word list, in text with word boundaries
@@ -124,7 +132,7 @@ public:
 
     // Whether Guess would try word keys on what has been fed, given lists:
     // a caller need not read them otherwise.
-    bool TriesWordKeys() const { return used_ <= kMaxWordCapitals; }
+    bool TriesWordKeys() const { return text_.CapitalsUsed() <= kMaxWordCapitals; }
 
     // The best key of at most max_length letters (1..kMaxKeyLength) for
     // everything fed so far, in one of the given languages (all of them when
@@ -136,19 +144,5 @@ public:
                    const WordLists* words = nullptr, const Crib* crib = nullptr) const;
 
 private:
-    // The text as it stands is kept over its first kMaxSymbolBytes bytes,
-    // up to kMaxSymbols symbols, while it holds few enough capitals to be
-    // scored so.
-    static constexpr std::size_t kMaxSymbols = 4096;
-    static constexpr std::uint64_t kMaxSymbolBytes = 1 << 16;
-    void KeepSymbol(int symbol);
-
-    std::unique_ptr<std::uint8_t[]> capitals_;  // 0..25, the first kMaxCapitals capitals
-    std::size_t used_ = 0;
-    std::uint64_t seen_ = 0;
-    std::unique_ptr<std::uint8_t[]> symbols_;  // a boundary first, none twice in a row
-    std::size_t symbols_used_ = 0;
-    std::uint64_t symbol_bytes_ = 0;
-    bool symbols_over_ = false;  // the text is too long to be read as it stands
-    SymbolReader reader_;
+    CodedText text_;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "analysis/key_search.h"
 
 
 namespace {
@@ -28,7 +31,7 @@ private:
 }  // namespace
 
 QuadSearch::QuadSearch(const QuadText& text, int language)
-    : text_(text), n_(text.capitals.size()), quads_(text.Quads(language)) {}
+    : text_(text), language_(language), n_(text.capitals.size()), quads_(text.Quads(language)) {}
 
 void QuadSearch::Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const {
     plain = text_.symbols;
@@ -141,15 +144,10 @@ QuadKey QuadSearch::Best(const std::vector<int>& start, int restarts, std::uint3
     const std::size_t length = start.size();
     QuadKey best;
     if (std::pow(26.0, static_cast<double>(length)) * static_cast<double>(n_) <= kExhaustiveWork) {
-        std::vector<int> key(length, 0);
-        best.cost = -1;
-        for (;;) {
-            const long long cost = Cost(key);
-            if (best.cost < 0 || cost < best.cost) best.key = key, best.cost = cost;
-            std::size_t j = 0;
-            while (j < length && ++key[j] == kLetters) key[j++] = 0;
-            if (j == length) break;
-        }
+        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length),
+                                                 std::numeric_limits<long long>::max());
+        best.key = every.best_key;
+        best.cost = every.best_cost;
     } else {
         best.key = start;
         best.cost = Climb(best.key);

@@ -40,11 +40,14 @@ public:
     QuadSearch(const QuadText& text, int language);
 
     // The best key of start.size() letters: every key when there are few
-    // enough, else start and `restarts` seeded random keys, each improved one
+    // enough (key_search.h), else start and `restarts` seeded random keys, each improved one
     // letter at a time until no single change helps.
     QuadKey Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const;
 
     long long Cost(const std::vector<int>& key) const;
+    // Between the least sure key letter and its best other letter, the
+    // others held: QuadKey::weakest_lead.
+    long long WeakestLead(const std::vector<int>& key) const;
 
     // Improves the letters of key that are not fixed, one at a time, until
     // no single change helps; returns the cost of the key then.
@@ -52,12 +55,12 @@ public:
 
 private:
     long long Climb(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
-    long long WeakestLead(const std::vector<int>& key) const;
     // The cost of the windows that column j touches, key letter j set to s.
     long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
 
     const QuadText& text_;
+    int language_;
     std::size_t n_;  // coded capitals
     const unsigned char* quads_;
     mutable std::vector<std::uint8_t> scratch_;  // the decoded symbols of Cost

@@ -1,8 +1,9 @@
 // Word lists of the five languages, for keys that are words. A list is the
 // text of a file, one word a line (LF or CR LF), UTF-8 or plain ASCII: the
 // key lists made by tools/make_word_lists.py, or Debian's lists in
-// /usr/share/dict themselves. Each word is upper-cased and stripped of its
-// accents; it is kept when that leaves 3 to 12 capitals A..Z. Lines that
+// /usr/share/dict themselves. Each word is upper-cased and its letters
+// folded (codepage/letter_folds.h: É to E, Œ to OE); it is kept when that
+// leaves 3 to 12 capitals A..Z. Lines that
 // start with '#' are notes. The words of a language are kept grouped by
 // length and sorted, as the exhaustive word search walks them. No I/O here:
 // callers read the files.
@@ -27,9 +28,10 @@ struct WordListNames {
 };
 const WordListNames& WordListNamesOf(KeyLanguage language);
 
-// The word as a key of capitals A..Z, or empty when it is none: a character
-// other than a letter of Latin-1 or the ligatures Œ and œ, or a length
-// outside 3..12.
+// The word (UTF-8) as a key of capitals A..Z, its letters folded as
+// codepage/letter_folds.h folds them, or empty when it is none: a character
+// that is no letter of that table or of a..z and A..Z, or a length outside
+// 3..12.
 std::string WordKeyOf(std::string_view utf8_word);
 
 class WordLists {

@@ -14,7 +14,8 @@ list(APPEND debian_lists /usr/share/dict/french /usr/share/dict/american-english
   /usr/share/dict/spanish /usr/share/dict/italian)
 add_custom_command(OUTPUT ${QUIBEX_WORD_FILES}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make_word_lists.py ${QUIBEX_WORD_DIR}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_word_lists.py ${debian_lists}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_word_lists.py ${CMAKE_SOURCE_DIR}/tools/letter_folds.py
+    ${CMAKE_SOURCE_DIR}/codepage/letter_folds.txt ${debian_lists}
   COMMENT "Making the key lists from Debian's word lists"
   VERBATIM)
 add_custom_target(word_lists DEPENDS ${QUIBEX_WORD_FILES})

@@ -1,42 +1,19 @@
 #include "codepage/utf8.h"
 
-#include <array>
+#include "codepage/cp1252.h"
+#include "codepage/utf8_decoder.h"
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // One character decoded from the front of `text`; `length` is the bytes it
 // took (1 for a byte that starts no valid sequence, which yields kReplacement).
 // Surrogate code points are decoded like any other, so that lone surrogates
 // written by Utf16ToUtf8 come back.
 char32_t Decode(std::string_view text, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t needed;
-    char32_t value;
-    char32_t least;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 1, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 2, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 3, value = lead & 0x07, least = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    if (text.size() <= needed) return kReplacement;
-    for (std::size_t i = 1; i <= needed; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!IsContinuation(byte)) return kReplacement;
-        value = (value << 6) | (byte & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF) return kReplacement;
-    length = needed + 1;
-    return value;
+    const Utf8Char c = DecodeUtf8Front(text, &length);
+    return c.valid ? c.code : kReplacement;
 }
 
 bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
@@ -90,20 +67,6 @@ void ForEachCodePoint(Utf16View text, Emit&& emit) {
         }
         emit(unit);
     }
-}
-
-// Code points of the bytes 0x80..0x9F of code page 1252 (the five unset
-// bytes as the control characters of the same value).
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-int Cp1252ByteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-        if (kCp1252High[i] == c) return static_cast<int>(0x80 + i);
-    return -1;
 }
 
 // The capital of a small letter of the Latin, Greek and Cyrillic blocks, or c.
@@ -175,10 +138,9 @@ std::string Utf8To1252(std::string_view text, char replacement) {
     out.reserve(text.size());
     while (!text.empty()) {
         std::size_t length;
-        const char32_t c = Decode(text, length);
-        const bool invalid = c == kReplacement && length == 1 && static_cast<unsigned char>(text[0]) >= 0x80;
+        const Utf8Char c = DecodeUtf8Front(text, &length);
         text.remove_prefix(length);
-        const int byte = invalid || IsSurrogate(c) ? -1 : Cp1252ByteOf(c);
+        const int byte = !c.valid || IsSurrogate(c.code) ? -1 : Cp1252ByteOf(c.code);
         out.push_back(byte < 0 ? replacement : static_cast<char>(byte));
     }
     return out;
@@ -189,7 +151,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
     out.reserve(text.size());
     for (const char byte : text) {
         const auto b = static_cast<unsigned char>(byte);
-        Append(out, b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kCp1252High[b - 0x80]) : b);
+        Append(out, CodePointOf1252(b));
     }
     return out;
 }
@@ -199,11 +161,11 @@ std::string UpperCaseUtf8(std::string_view text) {
     out.reserve(text.size());
     while (!text.empty()) {
         std::size_t length;
-        const char32_t c = Decode(text, length);
-        if (c == kReplacement && length == 1) {
+        const Utf8Char c = DecodeUtf8Front(text, &length);
+        if (!c.valid) {
             out.push_back(text[0]);  // kept as it was, not replaced
         } else {
-            Append(out, Upper(c));
+            Append(out, Upper(c.code));
         }
         text.remove_prefix(length);
     }

@@ -1,11 +1,15 @@
 #include "codepage/cp1252.h"
+#include "codepage/letter_folds.h"
 #include "codepage/utf8.h"
+#include "codepage/utf8_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -95,6 +99,89 @@ TEST(Utf8ToUtf16, BytesThatStartNoSequenceBecomeReplacements) {
         {"cp1252_e_acute", "\xE9t\xE9", u"\uFFFDt\uFFFD"},
     };
     for (const InvalidCase& c : cases) EXPECT_TRUE(Utf8ToUtf16(c.utf8) == U16(c.utf16)) << c.name;
+}
+
+// --- The one UTF-8 decoder --------------------------------------------------
+
+// What the decoder makes of bytes: each character, or each byte that is none
+// (written "!XX"), the same fed byte by byte as read from the front.
+std::string Decoded(std::string_view bytes) {
+    std::string out;
+    const auto show = [&](Utf8Char c) {
+        char item[16];
+        std::snprintf(item, sizeof item, c.valid ? "U+%04X " : "!%02X ", static_cast<unsigned>(c.code));
+        out += item;
+    };
+    Utf8Decoder decoder;
+    for (const char byte : bytes) decoder.Take(static_cast<std::uint8_t>(byte), show);
+    decoder.Finish(show);
+    return out;
+}
+
+std::string DecodedFromTheFront(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+        std::size_t length = 0;
+        const Utf8Char c = DecodeUtf8Front(bytes, &length);
+        char item[16];
+        std::snprintf(item, sizeof item, c.valid ? "U+%04X " : "!%02X ", static_cast<unsigned>(c.code));
+        out += item;
+        bytes.remove_prefix(length);
+    }
+    return out;
+}
+
+TEST(Utf8Decoder, ReadsWellFormedCharactersAndSurrogatesAndNothingElse) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string decoded;
+    } cases[] = {
+        {"ascii", "A z", "U+0041 U+0020 U+007A "},
+        {"two bytes", "\xC3\xA9", "U+00E9 "},
+        {"three bytes, read whole", "\xE2\x80\x99", "U+2019 "},
+        {"four bytes", "\xF0\x9F\x98\x80", "U+1F600 "},
+        {"the last code point", "\xF4\x8F\xBF\xBF", "U+10FFFF "},
+        {"a high surrogate, as Utf16ToUtf8 writes it", "\xED\xA0\x80", "U+D800 "},
+        {"a low surrogate", "\xED\xBF\xBF", "U+DFFF "},
+        {"a stray continuation byte", "\x80", "!80 "},
+        {"a lead byte before a capital", "\xC3X", "!C3 U+0058 "},
+        {"a sequence cut after two of three", "\xE2\x82X", "!E2 !82 U+0058 "},
+        {"a sequence cut at the end", "A\xE2\x82", "U+0041 !E2 !82 "},
+        {"a lead byte before another sequence", "\xC3\xE2\x82\xAC", "!C3 U+20AC "},
+        {"an overlong two-byte form", "\xC0\xAF", "!C0 !AF "},
+        {"an overlong three-byte form", "\xE0\x80\x9F", "!E0 !80 !9F "},
+        {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", "!F0 !8F !BF !BF "},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "!F4 !90 !80 !80 "},
+        {"a byte that leads nothing", "\xF5\x80", "!F5 !80 "},
+        {"code page 1252 e acute", "\xE9t\xE9", "!E9 U+0074 !E9 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Decoded(c.bytes), c.decoded);
+        EXPECT_EQ(DecodedFromTheFront(c.bytes), c.decoded);
+    }
+}
+
+// --- Letters and their folds ------------------------------------------------
+
+TEST(LetterFolds, WordsFoldEveryLetterTextsReadOnlyTheCapitalsInClear) {
+    const struct {
+        char32_t code;
+        const char* word;
+        const char* text;
+    } cases[] = {
+        {U'a', "A", ""},       {U'Q', "Q", ""},       {U'\u00C9', "E", "E"},   {U'\u00E9', "E", ""},
+        {U'\u00C6', "AE", "AE"}, {U'\u0152', "OE", "OE"}, {U'\u0153', "OE", ""}, {U'\u00DF', "SS", "SS"},
+        {U'\u00D0', "D", "D"},   {U'\u00DE', "TH", "TH"}, {U'\u0160', "S", "S"},   {U'\u0178', "Y", "Y"},
+        {U'\u00FF', "Y", ""},    {U'\u00D7', "", ""},     {U'\u0141', "", ""},     {U'1', "", ""},
+        {U'\u00AA', "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.code));
+        EXPECT_EQ(WordFoldOf(c.code), c.word);
+        EXPECT_EQ(TextFoldOf(c.code), c.text);
+    }
 }
 
 // --- Code page 1252 ---------------------------------------------------------

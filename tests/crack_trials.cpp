@@ -8,9 +8,9 @@
 #include "cipher/cipher.h"
 #include "analysis/crib.h"
 #include "analysis/key_recovery.h"
-#include "analysis/text_symbols.h"
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
+#include "codepage/letter_folds.h"
 #include "codepage/utf8.h"
 
 namespace {
@@ -96,9 +96,9 @@ std::string ShortestPeriod(const std::string& key) {
 std::string RunTogether(const std::string& line) {
     std::string letters;
     for (char c : line) {
-        const int symbol = SymbolOf1252(static_cast<std::uint8_t>(c));
-        if (symbol < kBoundary) letters += static_cast<char>('A' + symbol);
-        else if (symbol >= kPlainLetter) letters += static_cast<char>('A' + symbol - kPlainLetter);
+        const char32_t code = CodePointOf1252(static_cast<std::uint8_t>(c));
+        if (code >= 'A' && code <= 'Z') letters += static_cast<char>(code);
+        else letters += TextFoldOf(code);
     }
     return letters;
 }

@@ -9,10 +9,10 @@
 #include "cipher/cipher.h"
 #include "analysis/crib.h"
 #include "analysis/key_recovery.h"
+#include "analysis/key_search.h"
 #include "analysis/quad_search.h"
 #include "analysis/text_symbols.h"
 #include "analysis/word_lists.h"
-#include "analysis/word_search.h"
 #include "codepage/utf8.h"
 #include "tests/crack_trials.h"
 
@@ -454,38 +454,67 @@ TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
     EXPECT_NE(GuessWithWords(coded, 5).key, "MAISON");
 }
 
-// The pruned search finds what trying every word in full finds: the cheapest
-// word and the next cheapest, among those within the bound.
-TEST(WordSearch, EqualsTryingEveryWordInFull) {
-    for (const std::size_t length : {3u, 4u, 7u}) {
-        SCOPED_TRACE(length);
+// The pruned search finds what trying every key of the enumeration in full
+// finds: the cheapest key and the next cheapest, among those within the
+// bound; for the words of a list and for every key of a length alike.
+TEST(KeySearch, EqualsTryingEveryKeyInFull) {
+    const auto list_words = [](std::size_t length) {
         const WordLists::Group group = Words().Words(KeyLanguage::French, length);
-        ASSERT_GT(group.count, 100u);
-        const std::string coded = Coded(Head(French(), 24), "MAISON");
-        std::vector<std::uint8_t> capitals;
-        for (char c : coded)
-            if (c >= 'A' && c <= 'Z') capitals.push_back(static_cast<std::uint8_t>(c - 'A'));
-        const QuadText text = GluedText(capitals.data(), capitals.size());
-        const QuadSearch full(text, static_cast<int>(KeyLanguage::French));
-        std::vector<long long> costs;
+        std::vector<std::vector<int>> keys;
         for (std::size_t k = 0; k < group.count; ++k)
-            costs.push_back(full.Cost(std::vector<int>(group.letters + k * length, group.letters + (k + 1) * length)));
+            keys.emplace_back(group.letters + k * length, group.letters + (k + 1) * length);
+        return keys;
+    };
+    const auto every_key = [](std::size_t length) {
+        std::vector<std::vector<int>> keys;
+        for (std::size_t k = 0, count = 1; k < count; ++k) {
+            std::vector<int> key(length);
+            std::size_t rest = k;
+            for (std::size_t j = length; j-- > 0; rest /= 26) key[j] = static_cast<int>(rest % 26);
+            keys.push_back(key);
+            if (k == 0)
+                for (std::size_t j = 0; j < length; ++j) count *= 26;
+        }
+        return keys;
+    };
+    const struct {
+        const char* name;
+        KeyEnumerator keys;
+        std::vector<std::vector<int>> all;
+    } cases[] = {
+        {"words of 3 letters", KeyEnumerator::Words(Words().Words(KeyLanguage::French, 3)), list_words(3)},
+        {"words of 4 letters", KeyEnumerator::Words(Words().Words(KeyLanguage::French, 4)), list_words(4)},
+        {"words of 7 letters", KeyEnumerator::Words(Words().Words(KeyLanguage::French, 7)), list_words(7)},
+        {"every key of 1 letter", KeyEnumerator::EveryKey(1), every_key(1)},
+        {"every key of 2 letters", KeyEnumerator::EveryKey(2), every_key(2)},
+        {"every key of 3 letters", KeyEnumerator::EveryKey(3), every_key(3)},
+    };
+    const std::string coded = Coded(Head(French(), 24), "MAISON");
+    std::vector<std::uint8_t> capitals;
+    for (char c : coded)
+        if (c >= 'A' && c <= 'Z') capitals.push_back(static_cast<std::uint8_t>(c - 'A'));
+    const QuadText text = GluedText(capitals.data(), capitals.size());
+    const int french = static_cast<int>(KeyLanguage::French);
+    const QuadSearch full(text, french);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.all.size(), 20u);
+        std::vector<long long> costs;
+        for (const std::vector<int>& key : c.all) costs.push_back(full.Cost(key));
         std::vector<long long> sorted = costs;
         std::sort(sorted.begin(), sorted.end());
 
-        const WordSearchResult unbounded =
-            SearchWords(text, static_cast<int>(KeyLanguage::French), group, 1LL << 40);
+        const KeySearchResult unbounded = SearchKeys(text, french, c.keys, 1LL << 40);
         EXPECT_EQ(unbounded.best_cost, sorted[0]);
         EXPECT_EQ(costs[unbounded.best], sorted[0]);
+        EXPECT_EQ(unbounded.best_key, c.all[unbounded.best]);
         EXPECT_EQ(unbounded.second_cost, sorted[1]);
 
         // A bound at the best cost lets the best through alone when it is unique.
-        const WordSearchResult tight =
-            SearchWords(text, static_cast<int>(KeyLanguage::French), group, sorted[0]);
+        const KeySearchResult tight = SearchKeys(text, french, c.keys, sorted[0]);
         EXPECT_EQ(tight.best_cost, sorted[0]);
         EXPECT_EQ(tight.second_cost, sorted[1] == sorted[0] ? sorted[0] : -1);
-        const WordSearchResult below =
-            SearchWords(text, static_cast<int>(KeyLanguage::French), group, sorted[0] - 1);
+        const KeySearchResult below = SearchKeys(text, french, c.keys, sorted[0] - 1);
         EXPECT_LT(below.best_cost, 0);
     }
 }
@@ -495,7 +524,7 @@ TEST(WordSearch, EqualsTryingEveryWordInFull) {
 namespace {
 
 // The text as it stands: capitals coded, accented capitals in clear in
-// either encoding, anything else a boundary.
+// either encoding as the letters they fold to, anything else a boundary.
 TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
     const int b = kBoundary;
     const auto plain = [](char letter) { return kPlainLetter + (letter - 'A'); };
@@ -509,7 +538,9 @@ TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
         {"E acute in UTF-8", "\xC3\x89T\xC3\x89", {plain('E'), 19, plain('E')}},
         {"small e acute, either way", "\xE9\xC3\xA9", {b, b}},
         {"the multiplication sign, either way", "\xD7\xC3\x97", {b, b}},
-        {"OE ligature, either way", "\x8C\xC5\x92", {plain('O'), plain('O')}},
+        {"OE ligature, either way, spelled out", "\x8C\xC5\x92", {plain('O'), plain('E'), plain('O'), plain('E')}},
+        {"sharp s, either way, spelled out", "\xDF\xC3\x9F", {plain('S'), plain('S'), plain('S'), plain('S')}},
+        {"a surrogate's three bytes are one character, no letter", "A\xED\xA0\x80" "B", {0, b, 1}},
         {"a lead byte before a capital is code page 1252", "\xC3X", {plain('A'), 23}},
         {"an overlong form is code page 1252", "\xE0\x80\x9F", {b, b, plain('Y')}},
         {"a quotation mark of three bytes", "\xE2\x80\x9F", {b}},

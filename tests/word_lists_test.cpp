@@ -57,7 +57,10 @@ TEST(WordKey, FromAWordOfAList) {
         {"peut-\xC3\xAAtre", ""},                           // a hyphen
         {"aujourd'hui", ""},                                // an apostrophe
         {"dog's", ""},
-        {"\xC3\x90yr", ""},                                 // Ð is no letter of a key
+        {"\xC3\x90yr", "DYR"},                              // Ð is D
+        {"\xC3\x9Eor", "THOR"},                             // Þ is TH
+        {"\xC5\xA1" "ah", "SAH"},                            // šah
+        {"l\xE2\x80\x99" "an", ""},                          // an apostrophe of three bytes
         {"caf\xC3", ""},                                    // cut in the middle of a character
         {"caf\xE9", ""},                                    // a Windows-1252 é is no UTF-8
         {"\xE2\x82\xAC" "uro", ""},                         // €

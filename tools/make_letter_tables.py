@@ -31,8 +31,9 @@ build time (see analysis/CMakeLists.txt) rather than kept in the sources.
 
 With --quads-out come also the order-4 models of text as it stands, where
 any run of what is not a letter (space, punctuation, digit, line break) is
-one more symbol, the word boundary, and an accented capital counts as its
-plain letter (BASE_LETTER, as analysis/boundary_quads.h reads a text). Those
+one more symbol, the word boundary, and an accented capital counts as the
+letters it folds to (tools/letter_folds.py reads the program's own table,
+codepage/letter_folds.txt, so that Œ is O then E here as in the program). Those
 are kept compact, since two programs of the release carry them: the rows of
 the BOUNDARY_CONTEXTS contexts most seen in training (97 % of the windows),
 and for every other context the order-3 estimate from its last two symbols.
@@ -47,6 +48,8 @@ import os
 import re
 import sys
 
+import letter_folds
+
 LETTERS = 26
 # Added to every count so that a pair never seen in training is unlikely,
 # not impossible.
@@ -57,13 +60,6 @@ HELD_OUT_EVERY = 10
 BOUNDARY = 26  # the symbol of a word boundary, after the letters 0..25
 BOUNDARY_SYMBOLS = 27
 BOUNDARY_CONTEXTS = 2000
-# The accented capitals of code page 1252, as the letter they are read as.
-BASE_LETTER = {}
-for accented, plain in [("ÀÁÂÃÄÅÆ", "A"), ("Ç", "C"), ("ÈÉÊË", "E"), ("ÌÍÎÏ", "I"), ("Ð", "D"), ("Ñ", "N"),
-                        ("ÒÓÔÕÖØŒ", "O"), ("ÙÚÛÜ", "U"), ("ÝŸ", "Y"), ("Þ", "T"), ("ßŠ", "S"), ("Ž", "Z")]:
-    for letter in accented:
-        BASE_LETTER[letter] = ord(plain) - ord("A")
-
 NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
 
 # Frequent short words of each language that the others hardly use: a line
@@ -131,19 +127,23 @@ def capital_stream(text):
             yield ord(ch) - ord("A")
 
 
+def text_symbols(ch):
+    """The symbols of a character of upper-cased text: the letters it folds
+    to, or a word boundary."""
+    fold = letter_folds.text_fold(ch)
+    return [BOUNDARY] if fold is None else [ord(c) - ord("A") for c in fold]
+
+
 def boundary_stream(text):
     """The upper-cased text as letters 0..25 and word boundaries, a boundary
     first and none twice in a row."""
     previous = BOUNDARY
     yield BOUNDARY
     for ch in text.upper():
-        if "A" <= ch <= "Z":
-            symbol = ord(ch) - ord("A")
-        else:
-            symbol = BASE_LETTER.get(ch, BOUNDARY)
-        if symbol != BOUNDARY or previous != BOUNDARY:
-            yield symbol
-        previous = symbol
+        for symbol in text_symbols(ch):
+            if symbol != BOUNDARY or previous != BOUNDARY:
+                yield symbol
+            previous = symbol
 
 
 def count(lines):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns Debian's word lists into the key lists that quibex-cli and Quibex
-read beside them: for each language, its words upper-cased, stripped of
-their accents, kept when that leaves 3 to 12 capitals A-Z, without
+read beside them: for each language, its words upper-cased, their letters
+folded (É to E, Œ to OE), kept when that leaves 3 to 12 capitals A-Z, without
 duplicates, sorted, one a line. Each list starts with '#' lines that name
 its source and count its words. Beside the lists go each package's
 copyright file and the GPL texts they refer to, since the lists keep their
@@ -9,12 +9,15 @@ packages' licences.
 
     tools/make_word_lists.py OUT_DIR
 
-The accents are taken off exactly as the program does it when it reads a
-Debian list itself (analysis/word_lists.cpp): the table below is the same.
+The letters are folded exactly as the program folds them when it reads a
+Debian list itself (analysis/word_lists.cpp): both read the one table,
+codepage/letter_folds.txt (tools/letter_folds.py).
 """
 import os
 import subprocess
 import sys
+
+import letter_folds
 
 # Language code, Debian package, its list in /usr/share/dict.
 LISTS = [
@@ -27,27 +30,14 @@ LISTS = [
 LICENCES = ["GPL-2", "GPL-3"]
 MIN_LETTERS, MAX_LETTERS = 3, 12
 
-# Letters of Latin-1 and the two ligatures of French, as capitals without
-# accents; any other character outside a-z and A-Z rules the word out.
-PLAIN = {}
-for letters, plain in [
-    ("ÀÁÂÃÄÅàáâãäå", "A"), ("Çç", "C"), ("ÈÉÊËèéêë", "E"), ("ÌÍÎÏìíîï", "I"), ("Ññ", "N"),
-    ("ÒÓÔÕÖØòóôõöø", "O"), ("ÙÚÛÜùúûü", "U"), ("ÝýÿŸ", "Y"), ("Ææ", "AE"), ("Œœ", "OE"), ("ß", "SS"),
-]:
-    for letter in letters:
-        PLAIN[letter] = plain
-
-
 def key_of(word):
     """The word as a key of capitals A-Z, or None."""
     out = []
     for c in word:
-        if "a" <= c <= "z" or "A" <= c <= "Z":
-            out.append(c.upper())
-        elif c in PLAIN:
-            out.append(PLAIN[c])
-        else:
+        fold = letter_folds.word_fold(c)
+        if fold is None:
             return None
+        out.append(fold)
     key = "".join(out)
     return key if MIN_LETTERS <= len(key) <= MAX_LETTERS else None
 
@@ -70,7 +60,7 @@ def main(argv):
         header = (f"# Keys that are words, language {code}: {len(keys)} words of {MIN_LETTERS} to {MAX_LETTERS} "
                   f"letters, from {len(lines)} lines of\n"
                   f"# {source} of the Debian package {package} {package_version(package)},\n"
-                  f"# upper-cased, without accents; licence: {package}-copyright.txt.\n")
+                  f"# upper-cased, letters folded; licence: {package}-copyright.txt.\n")
         with open(os.path.join(out_dir, f"{package}.txt"), "w", encoding="ascii", newline="\n") as f:
             f.write(header + "".join(k + "\n" for k in keys))
         with open(f"/usr/share/doc/{package}/copyright", "rb") as f:

@@ -1,4 +1,4 @@
-#include "analysis/word_search.h"
+#include "analysis/key_search.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,33 +36,33 @@ struct Layout {
 
 }  // namespace
 
-WordSearchResult SearchWords(const QuadText& text, int language, const WordLists::Group& group, long long bound) {
-    WordSearchResult result;
-    const std::size_t length = group.length;
-    if (group.count == 0 || bound < 0 || text.capitals.size() < 4) return result;
+KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator keys, long long bound) {
+    KeySearchResult result;
+    const std::size_t length = keys.length();
+    if (keys.Done() || bound < 0) return result;
     const unsigned char* quads = text.Quads(language);
     const int alphabet = text.alphabet;
     const Layout layout(text, quads, length);
     std::vector<std::uint8_t> plain = text.symbols;
     std::vector<long long> partial(length + 1, 0);
     partial[0] = layout.fixed_cost;
-    // Words cheaper than the limit can still be one of the best two.
+    // Keys cheaper than the limit can still be one of the best two.
     long long limit = bound;
-    std::size_t valid = 0;  // key letters whose column and costs belong to the current word
-    for (std::size_t i = 0; i < group.count; ++i) {
-        const std::uint8_t* word = group.letters + i * length;
-        std::size_t d = std::min<std::size_t>(group.shared[i], valid);
+    std::size_t valid = 0;  // key letters whose column and costs belong to the current key
+    while (!keys.Done()) {
+        const std::uint8_t* key = keys.Key();
+        std::size_t d = std::min(keys.Shared(), valid);
         for (; d < length; ++d) {
-            for (const std::uint32_t p : layout.columns[d]) plain[p] = kMinus.at[text.symbols[p]][word[d]];
+            for (const std::uint32_t p : layout.columns[d]) plain[p] = kMinus.at[text.symbols[p]][key[d]];
             long long cost = partial[d];
             for (const std::uint32_t p : layout.windows[d]) cost += WindowCost(quads, alphabet, plain.data(), p);
             partial[d + 1] = cost;
             if (cost > limit) break;
         }
         if (d < length) {
-            // Every following word with the same first d + 1 letters costs as much.
+            // Every following key with the same first d + 1 letters costs as much.
             valid = d;
-            while (i + 1 < group.count && group.shared[i + 1] > d) ++i;
+            keys.Skip(d);
             continue;
         }
         valid = length;
@@ -70,11 +70,13 @@ WordSearchResult SearchWords(const QuadText& text, int language, const WordLists
         if (result.best_cost < 0 || cost < result.best_cost) {
             result.second_cost = result.best_cost;
             result.best_cost = cost;
-            result.best = i;
+            result.best = keys.Index();
+            result.best_key.assign(key, key + length);
         } else {
             result.second_cost = cost;
         }
         if (result.second_cost >= 0) limit = result.second_cost;
+        keys.Next();
     }
     return result;
 }
