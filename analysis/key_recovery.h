@@ -103,6 +103,9 @@ struct KeyGuess {
     std::size_t crib_placements = 0;  // places where it fits
     std::size_t crib_capital = 0;  // when used, the first coded capital under it, counted from 0
     std::string crib_letters;  // when used, the key's letters it fixed, '.' for the others
+    // The crib fixed a key whole that read so well that no other key was
+    // searched: word lists would have changed nothing.
+    bool crib_sure = false;
 };
 
 // The confidence of a found key.
@@ -143,6 +146,15 @@ public:
     KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages,
                    const WordLists* words = nullptr, const Crib* crib = nullptr) const;
 
+    // Guess with the crib, when the crib fixes a key so surely that no other
+    // key is searched (crib_sure): word lists would change nothing in it, so
+    // a caller need read none. Otherwise crib_sure is false and nothing else
+    // of the answer counts. Cheap: only the crib's keys are tried.
+    KeyGuess SureCribGuess(std::size_t max_length, KeyLanguages languages, const Crib& crib) const;
+
 private:
+    KeyGuess GuessWith(std::size_t max_length, KeyLanguages languages, const WordLists* words, const Crib* crib,
+                       bool only_if_sure) const;
+
     CodedText text_;
 };

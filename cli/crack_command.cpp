@@ -200,7 +200,12 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
     const KeyLanguages languages = invocation.languages != 0 ? invocation.languages : kAllKeyLanguages;
     KeyGuess guess;
     FoundWords found;
-    if (recovery.TriesWordKeys()) {
+    // A crib that gives a key so sure that nothing else is searched needs no lists.
+    if (!crib.Empty()) guess = recovery.SureCribGuess(max_length, languages, crib);
+    if (guess.crib_sure) {
+        if (invocation.verbose && guess.kind == KeyGuess::Found)
+            found = FindListsHolding(invocation.words_dir, languages, guess.key, err);
+    } else if (recovery.TriesWordKeys()) {
         found = FindWordLists(invocation.words_dir, languages, err);
         guess = recovery.Guess(max_length, languages, &found.words, &crib);
         for (int l = 0; l < kKeyLanguageCount; ++l)
