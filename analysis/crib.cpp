@@ -10,7 +10,7 @@ constexpr int kLetters = 26;
 
 // The shortest period of the shifts: the smallest p with d[k] == d[k + p]
 // for every k (the prefix function's last border).
-std::size_t ShortestPeriod(const std::vector<int>& d) {
+std::size_t PeriodOf(const std::vector<int>& d) {
     std::vector<std::size_t> border(d.size() + 1, 0);
     for (std::size_t i = 1, k = 0; i < d.size(); ++i) {
         while (k > 0 && d[i] != d[k]) k = border[k];
@@ -83,7 +83,7 @@ CribKeys Crib::KeysOver(const std::uint8_t* symbols, std::size_t n, bool as_word
     };
     for (const std::size_t p : starts) {
         for (std::size_t k = 0; k < m; ++k) d[k] = (coded[p + k] - letters_[k] + kLetters) % kLetters;
-        const std::size_t period = ShortestPeriod(d);
+        const std::size_t period = PeriodOf(d);
         if (period <= max_length) {
             std::vector<int> shifts(period);
             for (std::size_t k = 0; k < period; ++k) shifts[(p + k) % period] = d[k];

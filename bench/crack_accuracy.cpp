@@ -120,11 +120,11 @@ void PrintCribRows(const char* title, const std::vector<std::string>& sentences,
         std::printf("%-38s with %4zu/%zu %6.2f %%", row.name, result.with_crib.right, result.with_crib.cases,
                     100 * result.with_crib.Rate());
         if (row.required > 0) std::printf(" (need %.1f %%)", 100 * row.required);
-        std::printf("  without %4zu  wrong %zu (%.2f %%, at most %.1f %%; without it %zu)  crib used %zu  refused %zu"
-                    "  %.2f ms a text\n",
+        std::printf("  without %4zu  wrong %zu (%.2f %%, at most %.1f %%; %zu of them given by the crib; without it %zu)"
+                    "  crib used %zu  refused %zu  %.2f ms a text\n",
                     result.without_crib.right, result.wrong, 100.0 * static_cast<double>(result.wrong) / cases_done,
-                    100 * row.max_wrong, result.wrong_without, result.used, result.with_crib.refused,
-                    1000 * seconds[i] / (2 * cases_done));
+                    100 * row.max_wrong, result.wrong_used, result.wrong_without, result.used,
+                    result.with_crib.refused, 1000 * seconds[i] / (2 * cases_done));
     }
 }
 

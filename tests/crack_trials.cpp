@@ -288,7 +288,10 @@ CribRowResult RunCribRow(const CribRow& row, const std::vector<std::string>& tex
         };
         const KeyGuess with = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words, &given);
         tally(with, result.with_crib, result.wrong);
-        if (with.crib == KeyGuess::Used) ++result.used;
+        if (with.crib == KeyGuess::Used) {
+            ++result.used;
+            if (with.key != ShortestPeriod(key)) ++result.wrong_used;
+        }
         tally(recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words), result.without_crib,
               result.wrong_without);
     }

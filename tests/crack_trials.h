@@ -116,6 +116,7 @@ struct CribRowResult {
     std::size_t wrong = 0;  // keys given with the crib that are not the message's
     std::size_t wrong_without = 0;
     std::size_t used = 0;  // keys found with the crib that it gave
+    std::size_t wrong_used = 0;  // wrong keys that it gave
 };
 
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
