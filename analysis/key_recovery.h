@@ -36,6 +36,12 @@
 // under the order-4 models (quad_search.h), and over every key or every list
 // word of a length (key_enumerator.h, key_search.h); and the one verdict on
 // all candidates (verdict.h).
+//
+// A crib (crib.h), a piece of the plain text that the user knows, is one
+// more source of candidate keys: its keys go through the same verdict as
+// every other, so a crib that is not in the message cannot force a key.
+// With a crib, its capitals and 2 more are enough, or fewer where it shows
+// its key repeated under it (crib_search.h).
 #pragma once
 
 #include <array>
@@ -47,6 +53,7 @@
 
 #include "analysis/coded_text.h"
 
+class Crib;
 class WordLists;
 
 enum class KeyLanguage { French, English, German, Spanish, Italian };
@@ -88,6 +95,17 @@ struct KeyGuess {
     std::uint64_t capitals_seen = 0;
     std::size_t min_capitals = 0;  // fewest capitals the analysis needs to answer
     std::size_t capitals_used = 0;  // fewer than seen once the store is full
+
+    // With a crib: whether the key found is one it gives (Used), or not
+    // (Unused: it fits nowhere, or gives no key that reads as well).
+    enum CribUse { NoCrib, Used, Unused };
+    CribUse crib = NoCrib;
+    std::size_t crib_placements = 0;  // places where it fits
+    std::size_t crib_capital = 0;  // when used, the first coded capital under it, counted from 0
+    std::string crib_letters;  // when used, the key's letters it fixed, '.' for the others
+    // The crib fixed a key whole that read so well that no other key was
+    // searched: word lists would have changed nothing.
+    bool crib_sure = false;
 };
 
 // The confidence of a found key.
@@ -99,6 +117,7 @@ public:
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
     static constexpr std::size_t kMinBoundaryCapitals = 12;  // with a word list, in text with word boundaries
+    static constexpr std::size_t kMinCribExtraCapitals = 2;  // with a crib, beyond its own capitals
     // Texts of up to this many capitals also try the words of the lists as
     // keys; on longer ones the letters of the key are found on their own.
     static constexpr std::size_t kMaxWordCapitals = 150;
@@ -122,10 +141,20 @@ public:
     // everything fed so far, in one of the given languages (all of them when
     // the set is empty), the words of `words` (when given) also tried as
     // keys. Keys found letter by letter are also kept to a quarter of the
-    // capitals; a word names its letters at once and is not.
+    // capitals; a word names its letters at once and is not, nor is a key
+    // that a crib (when given and not empty) fixes.
     KeyGuess Guess(std::size_t max_length = kDefaultMaxLength, KeyLanguages languages = kAllKeyLanguages,
-                   const WordLists* words = nullptr) const;
+                   const WordLists* words = nullptr, const Crib* crib = nullptr) const;
+
+    // Guess with the crib, when the crib fixes a key so surely that no other
+    // key is searched (crib_sure): word lists would change nothing in it, so
+    // a caller need read none. Otherwise crib_sure is false and nothing else
+    // of the answer counts. Cheap: only the crib's keys are tried.
+    KeyGuess SureCribGuess(std::size_t max_length, KeyLanguages languages, const Crib& crib) const;
 
 private:
+    KeyGuess GuessWith(std::size_t max_length, KeyLanguages languages, const WordLists* words, const Crib* crib,
+                       bool only_if_sure) const;
+
     CodedText text_;
 };

@@ -68,13 +68,14 @@ long long QuadSearch::ColumnCost(const std::vector<int>& key, std::size_t j, int
     return cost;
 }
 
-long long QuadSearch::Climb(std::vector<int>& key) const {
+long long QuadSearch::Climb(std::vector<int>& key, const std::vector<bool>* fixed) const {
     const std::size_t length = key.size();
     std::vector<std::uint8_t> plain;
     Decode(key, plain);
     for (bool again = true; again;) {
         again = false;
         for (std::size_t j = 0; j < length; ++j) {
+            if (fixed != nullptr && (*fixed)[j]) continue;
             int best = key[j];
             long long best_cost = 0;
             if (length >= 4) {

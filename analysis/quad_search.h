@@ -49,8 +49,12 @@ public:
     // others held: QuadKey::weakest_lead.
     long long WeakestLead(const std::vector<int>& key) const;
 
+    // Improves the letters of key that are not fixed, one at a time, until
+    // no single change helps; returns the cost of the key then.
+    long long ClimbFree(std::vector<int>& key, const std::vector<bool>& fixed) const { return Climb(key, &fixed); }
+
 private:
-    long long Climb(std::vector<int>& key) const;
+    long long Climb(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
     // The cost of the windows that column j touches, key letter j set to s.
     long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;

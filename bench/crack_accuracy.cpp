@@ -4,10 +4,11 @@
 // the word lists of WORD_DIR, and prints the share of right answers; then,
 // for each set of five more texts of one sentence a line in the same order,
 // the rows of whole sentences, as they stand and run together, with the
-// figures of each language. With --sentences, only those rows. Four rows are
-// measured at a time, each on one core.
+// figures of each language, and the rows of sentences given a crib. With
+// --sentences, only the rows of sentences; with --cribs, only those given a
+// crib. Four rows are measured at a time, each on one core.
 //     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...
-//     crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT [FR EN DE ES IT]...
+//     crack_accuracy CASES WORD_DIR --sentences|--cribs FR EN DE ES IT [FR EN DE ES IT]...
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -103,6 +104,30 @@ void PrintSentenceRows(const char* title, const std::vector<std::string>& senten
     }
 }
 
+void PrintCribRows(const char* title, const std::vector<std::string>& sentences, const WordLists& words,
+                   std::size_t cases) {
+    constexpr std::size_t kCount = std::size(kCribRows);
+    std::vector<CribRowResult> results;
+    std::vector<double> seconds;
+    RunTimed<CribRowResult>(
+        kCount, [&](std::size_t i) { return RunCribRow(kCribRows[i], sentences, words, cases, 20261218); }, results,
+        seconds);
+    std::printf("%s, 20-150 capitals given a crib: keys found with it and without it, wrong keys given\n", title);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const CribRow& row = kCribRows[i];
+        const CribRowResult& result = results[i];
+        const double cases_done = static_cast<double>(std::max<std::size_t>(1, result.with_crib.cases));
+        std::printf("%-38s with %4zu/%zu %6.2f %%", row.name, result.with_crib.right, result.with_crib.cases,
+                    100 * result.with_crib.Rate());
+        if (row.required > 0) std::printf(" (need %.1f %%)", 100 * row.required);
+        std::printf("  without %4zu  wrong %zu (%.2f %%, at most %.1f %%; %zu of them given by the crib; without it %zu)"
+                    "  crib used %zu  refused %zu  %.2f ms a text\n",
+                    result.without_crib.right, result.wrong, 100.0 * static_cast<double>(result.wrong) / cases_done,
+                    100 * row.max_wrong, result.wrong_used, result.wrong_without, result.used,
+                    result.with_crib.refused, 1000 * seconds[i] / (2 * cases_done));
+    }
+}
+
 // The name of a set of five texts: the first one's file name, its language and folder left out.
 std::string SetName(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -114,11 +139,12 @@ std::string SetName(const std::string& path) {
 
 int main(int argc, char** argv) {
     const bool only_sentences = argc > 3 && std::strcmp(argv[3], "--sentences") == 0;
-    const int first = only_sentences ? 4 : 3;
+    const bool only_cribs = argc > 3 && std::strcmp(argv[3], "--cribs") == 0;
+    const int first = only_sentences || only_cribs ? 4 : 3;
     if (argc - first < 5 || (argc - first) % 5 != 0) {
         std::fprintf(stderr,
                      "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...\n"
-                     "       crack_accuracy CASES WORD_DIR --sentences FR EN DE ES IT [FR EN DE ES IT]...\n");
+                     "       crack_accuracy CASES WORD_DIR --sentences|--cribs FR EN DE ES IT [FR EN DE ES IT]...\n");
         return 2;
     }
     const std::size_t cases = std::strtoul(argv[1], nullptr, 10);
@@ -136,14 +162,16 @@ int main(int argc, char** argv) {
         }
     }
     std::size_t set = 0;
-    if (!only_sentences) {
+    if (!only_sentences && !only_cribs) {
         PrintTiers(std::vector<std::string>(texts.begin(), texts.begin() + 5), words, cases);
         set = 5;
     }
     for (; set < texts.size(); set += 5) {
+        const std::string name = SetName(argv[first + set]);
+        const std::vector<std::string> sentences(texts.begin() + set, texts.begin() + set + 5);
         std::printf("\n");
-        PrintSentenceRows(SetName(argv[first + set]).c_str(),
-                          std::vector<std::string>(texts.begin() + set, texts.begin() + set + 5), words, cases);
+        if (!only_cribs) PrintSentenceRows(name.c_str(), sentences, words, cases);
+        if (!only_sentences) PrintCribRows(name.c_str(), sentences, words, cases);
     }
     return 0;
 }

@@ -32,7 +32,7 @@ constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli crack [--max-length N] [--language L,...] [--words DIR]\n"
-    "                        [--verbose] [--decode] [FILE]\n"
+    "                        [--crib TEXT | --crib-file CRIBFILE] [--verbose] [--decode] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
@@ -44,7 +44,9 @@ constexpr std::string_view kUsage =
     "and on short texts every word of the word lists found beside the program\n"
     "(or in DIR); with --verbose it tells on standard error how it decided. With\n"
     "--decode it prints the decoded text instead (and the key on standard error\n"
-    "with --verbose).\n"
+    "with --verbose). --crib gives a piece of the plain text, at a place not\n"
+    "known (--crib-file: the first line of CRIBFILE): where it fits, it fixes the\n"
+    "key letters under it; it cannot force a key that does not read.\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
     "3 read or write error.\n";
 
@@ -125,6 +127,8 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     std::optional<std::string> key;
     std::optional<std::string> key_file;
     std::optional<std::string_view> max_length;
+    std::optional<std::string> crib;
+    std::optional<std::string> crib_file;
     std::vector<std::string_view> positional;
     std::string_view crack_only;  // the first option given that only crack takes
     bool options_ended = false;
@@ -170,6 +174,16 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             if (!value.given || value.text.empty()) return Fail("--words needs a value");
             invocation.words_dir = std::string(value.text);
             if (crack_only.empty()) crack_only = "--words";
+        } else if (const OptionValue value = ValueOf(args, i, "--crib"); value.matched) {
+            if (crib) return Fail("--crib given more than once");
+            if (!value.given) return Fail("--crib needs a value");
+            crib = std::string(value.text);
+            if (crack_only.empty()) crack_only = "--crib";
+        } else if (const OptionValue value = ValueOf(args, i, "--crib-file"); value.matched) {
+            if (crib_file) return Fail("--crib-file given more than once");
+            if (!value.given || value.text.empty()) return Fail("--crib-file needs a value");
+            crib_file = std::string(value.text);
+            if (crack_only.empty()) crack_only = "--crib-file";
         } else if (arg == "--decode") {
             invocation.decode = true;
             if (crack_only.empty()) crack_only = arg;
@@ -194,6 +208,9 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
         if (key || key_file) return Fail("crack takes no --key or --key-file");
         if (max_length && !ParseMaxLength(*max_length, &invocation.max_length))
             return Fail("--max-length must be a whole number from 1 to 100");
+        if (crib && crib_file) return Fail("--crib and --crib-file exclude each other");
+        if (crib) invocation.crib = std::move(*crib);
+        if (crib_file) invocation.crib_file = std::move(*crib_file);
         return Succeed(std::move(invocation));
     }
     if (!crack_only.empty()) return Fail(std::string(crack_only) + " is for crack only");

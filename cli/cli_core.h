@@ -40,6 +40,8 @@ struct Invocation {
     bool decode = false;         // crack: print the decoded text instead of the key
     unsigned languages = 0;      // crack: bit i for KeyLanguage i, 0 for every language
     std::string words_dir;       // crack: the folder of the word lists, when not the usual ones
+    std::string crib;            // crack: a piece of the plain text, as typed
+    std::string crib_file;       // crack: when not empty, the crib is this file's first line
 };
 
 struct ParseOutcome {

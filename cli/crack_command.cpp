@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/crib.h"
 #include "analysis/key_recovery.h"
+#include "codepage/utf8.h"
 #include "cli/stream_io.h"
 #include "cli/word_files.h"
 #include "system/console.h"
@@ -105,6 +107,25 @@ void ReportWordKey(const FoundWords& found, std::FILE* err) {
                          " list\n");
 }
 
+// Where the crib was laid and what it fixed, or that the key was searched
+// without it.
+void ReportCrib(const KeyGuess& guess, bool verbose, std::FILE* err) {
+    if (guess.crib == KeyGuess::Used) {
+        if (verbose)
+            Put(err, "quibex-cli: crib laid at coded capital " + std::to_string(guess.crib_capital + 1) + " (of " +
+                         std::to_string(guess.crib_placements) + (guess.crib_placements == 1 ? " place" : " places") +
+                         " where it fits); key letters it fixed: " + guess.crib_letters + "\n");
+        return;
+    }
+    if (guess.crib != KeyGuess::Unused || guess.kind == KeyGuess::TooFewCapitals) return;
+    if (guess.crib_placements == 0)
+        Put(err, "quibex-cli: the crib fits nowhere in the coded text: key searched without it\n");
+    else
+        Put(err, "quibex-cli: the crib fits at " + std::to_string(guess.crib_placements) +
+                     (guess.crib_placements == 1 ? " place" : " places") +
+                     " but gives no key that reads: key searched without it\n");
+}
+
 }  // namespace
 
 bool ParseMaxLength(std::string_view text, std::size_t* length) {
@@ -118,6 +139,14 @@ bool ParseMaxLength(std::string_view text, std::size_t* length) {
 
 int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view input_name, std::FILE* out,
              std::FILE* err, std::size_t chunk_size) {
+    // The crib, upper-cased as a key is.
+    std::string typed_crib = invocation.crib;
+    if (int error = 0; !invocation.crib_file.empty() && !ReadKeyLine(invocation.crib_file, &typed_crib, &error)) {
+        ReportError(err, invocation.crib_file, error);
+        return kExitIo;
+    }
+    const Crib crib(UpperCaseUtf8(typed_crib));
+
     // To decode, the input is read a second time: from where it started when
     // it is a regular file, else from a copy made on the first reading.
     long long start = -1;
@@ -160,13 +189,18 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
     const KeyLanguages languages = invocation.languages != 0 ? invocation.languages : kAllKeyLanguages;
     KeyGuess guess;
     FoundWords found;
-    if (recovery.TriesWordKeys()) {
+    // A crib that gives a key so sure that nothing else is searched needs no lists.
+    if (!crib.Empty()) guess = recovery.SureCribGuess(max_length, languages, crib);
+    if (guess.crib_sure) {
+        if (invocation.verbose && guess.kind == KeyGuess::Found)
+            found = FindListsHolding(invocation.words_dir, languages, guess.key, err);
+    } else if (recovery.TriesWordKeys()) {
         found = FindWordLists(invocation.words_dir, languages, err);
-        guess = recovery.Guess(max_length, languages, &found.words);
+        guess = recovery.Guess(max_length, languages, &found.words, &crib);
         for (int l = 0; l < kKeyLanguageCount; ++l)
             found.hold_key[l] = guess.kind == KeyGuess::Found && found.words.Contains(static_cast<KeyLanguage>(l), guess.key);
     } else {
-        guess = recovery.Guess(max_length, languages);
+        guess = recovery.Guess(max_length, languages, nullptr, &crib);
         if (invocation.verbose && guess.kind == KeyGuess::Found)
             found = FindListsHolding(invocation.words_dir, languages, guess.key, err);
     }
@@ -179,6 +213,7 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
         ReportDetails(guess, err);
         ReportWordKey(found, err);
     }
+    ReportCrib(guess, invocation.verbose, err);
     switch (guess.kind) {
         case KeyGuess::TooFewCapitals:
             Put(err, "quibex-cli: no key found: too few capitals (" + std::to_string(guess.capitals_seen) +

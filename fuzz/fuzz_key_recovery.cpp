@@ -11,11 +11,15 @@
 // each language are tried as keys; with bit 2, the text itself is read as the
 // French word list too, whose words must then be 3 to 12 capitals. Bits 3 to
 // 5 pick the one language searched (0 to 4), or with 5 to 7 all of them: a
-// fifth of the work, the competition of languages still tried.
+// fifth of the work, the competition of languages still tried. With bit 6,
+// the text's first byte is the length of a crib that follows it, the coded
+// text after that.
 
+#include "analysis/crib.h"
 #include "analysis/key_recovery.h"
 #include "analysis/word_lists.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,11 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                 : kAllKeyLanguages;
     const std::size_t piece = 1 + data[1];
     const bool to_capitals = data[2] & 1;
-    const std::size_t n = size - 3;
-    // A buffer of exactly the text's size, so that AddressSanitizer sees any read past it.
+    std::size_t start = 3;
+    std::size_t crib_bytes = 0;
+    if ((data[2] & 0x40) != 0 && size > start) {
+        crib_bytes = std::min<std::size_t>(data[start], size - start - 1);
+        start += 1 + crib_bytes;
+    }
+    // Buffers of exactly their text's size, so that AddressSanitizer sees any read past them.
+    std::unique_ptr<char[]> crib_text(new char[crib_bytes]);
+    std::copy(data + start - crib_bytes, data + start, crib_text.get());
+    const Crib crib(std::string_view(crib_text.get(), crib_bytes));
+    const std::size_t n = size - start;
     std::unique_ptr<char[]> bytes(new char[n]);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t b = data[3 + i];
+        const std::uint8_t b = data[start + i];
         bytes[i] = static_cast<char>(to_capitals && b < 0xF0 ? 'A' + b % 26 : b);
     }
     const char* text = bytes.get();
@@ -70,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     KeyRecovery whole;
     whole.Feed(text, n);
-    const KeyGuess guess = whole.Guess(max_length, languages, &words);
+    const KeyGuess guess = whole.Guess(max_length, languages, &words, &crib);
 
     KeyRecovery pieces;
     for (std::size_t at = 0; at < n; at += piece) pieces.Feed(text + at, n - at < piece ? n - at : piece);
@@ -80,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t capitals = 0;
     for (std::size_t i = 0; i < n; ++i) capitals += text[i] >= 'A' && text[i] <= 'Z';
     Check(guess.capitals_seen == capitals, "capitals miscounted");
-    Check(guess.kind != KeyGuess::Found || capitals >= guess.min_capitals, "a key from too few capitals");
+    // A crib that shows its key repeated is checked however short the text.
+    Check(guess.kind != KeyGuess::Found || capitals >= guess.min_capitals || guess.crib == KeyGuess::Used,
+          "a key from too few capitals");
+    Check((guess.crib == KeyGuess::NoCrib) == crib.Empty(), "a crib taken for none, or none for a crib");
+    Check(guess.crib != KeyGuess::Used || (guess.kind == KeyGuess::Found && guess.crib_placements > 0),
+          "a crib used without a key or a place");
     if (guess.kind == KeyGuess::Found) {
         Check(!guess.key.empty() && guess.key.size() <= max_length, "key length out of range");
         Check((languages & LanguageBit(guess.language)) != 0, "a language that was not searched");
@@ -89,6 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int l = 0; l < kKeyLanguageCount; ++l) listed = listed || words.Contains(static_cast<KeyLanguage>(l), guess.key);
         Check(guess.is_word == listed, "a key called a word that is none, or the other way");
         ConfidenceOf(guess);
+        if (guess.crib == KeyGuess::Used) {
+            Check(guess.crib_letters.size() == guess.key.size(), "crib letters not of the key's length");
+            for (std::size_t j = 0; j < guess.key.size(); ++j)
+                Check(guess.crib_letters[j] == '.' || guess.crib_letters[j] == guess.key[j],
+                      "a crib letter that is not the key's");
+        }
     } else {
         Check(guess.key.empty(), "a refusal with a key");
     }

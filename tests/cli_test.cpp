@@ -280,6 +280,41 @@ TEST(CliParse, CrackOptionTable) {
     }
 }
 
+TEST(CliParse, CribOptionTable) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        std::string crib;
+        std::string crib_file;
+        std::string error;
+    } cases[] = {
+        {{"crack", "--crib", "rendez-vous"}, true, "rendez-vous", "", ""},
+        {{"crack", "--crib=A MIDI"}, true, "A MIDI", "", ""},
+        {{"crack", "--crib", ""}, true, "", "", ""},
+        {{"crack", "--crib-file", "c.txt"}, true, "", "c.txt", ""},
+        {{"crack", "--crib-file=c.txt", "coded.txt"}, true, "", "c.txt", ""},
+        {{"crack", "--crib"}, false, "", "", "--crib needs a value"},
+        {{"crack", "--crib-file"}, false, "", "", "--crib-file needs a value"},
+        {{"crack", "--crib-file="}, false, "", "", "--crib-file needs a value"},
+        {{"crack", "--crib", "A", "--crib=B"}, false, "", "", "--crib given more than once"},
+        {{"crack", "--crib-file", "a", "--crib-file", "b"}, false, "", "", "--crib-file given more than once"},
+        {{"crack", "--crib", "A", "--crib-file", "b"}, false, "", "", "--crib and --crib-file exclude each other"},
+        {{"decode", "--key", "K", "--crib", "A"}, false, "", "", "--crib is for crack only"},
+        {{"encode", "--key", "K", "--crib-file", "c.txt"}, false, "", "", "--crib-file is for crack only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.crib, c.crib);
+            EXPECT_EQ(got.invocation.crib_file, c.crib_file);
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
 TEST(CliParse, KeyFileOptionTable) {
     const struct {
         std::vector<std::string_view> args;
@@ -634,6 +669,45 @@ TEST(CliCrack, NamesTheLanguageAndSearchesOnlyThoseAsked) {
 const char kWordFolder[] = QUIBEX_WORD_DIR;
 const std::string kShortMessage = "Le tresor est cache dans le jardin.";
 const std::string kShortCoded = Encoded(UpperCase1252(kShortMessage), "MAISON");
+
+// A crib, given or read from a file's first line, lets a message too short
+// for the search alone give its key; --verbose tells where it was laid. One
+// that is not in the message is said to have been left aside.
+TEST(CliCrack, CribFixesTheKeyLettersUnderIt) {
+    const std::string coded = Encoded("RDV A MIDI DEVANT LA GARE.", "QZRVXK");  // 20 capitals, no word key
+    TempDir dir;
+    const std::string none = dir.path().string();  // no word lists there
+    WriteWhole(dir / "crib.txt", "devant la gare\r\nautre ligne\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;  // found in the error stream
+    } cases[] = {
+        {"no crib", {"crack", "--words", none}, coded, 1, "", "too few capitals (20, at least 30 needed)"},
+        {"a crib", {"crack", "--words", none, "--crib", "devant la gare"}, coded, 0, "QZRVXK\n", ""},
+        {"its file", {"crack", "--words", none, "--crib-file", (dir / "crib.txt").string()}, coded, 0, "QZRVXK\n",
+         ""},
+        {"where it was laid", {"crack", "--words", none, "--crib", "MIDI DEVANT", "--verbose"}, coded, 0, "QZRVXK\n",
+         "quibex-cli: crib laid at coded capital 5 (of 1 place where it fits); key letters it fixed: QZRVXK\n"},
+        {"its capitals and 2 more", {"crack", "--words", none, "--crib", "MIDI"}, Encoded("A MIDI", "QZRV"), 1, "",
+         "too few capitals (5, at least 6 needed)"},
+        {"fewer, where it shows its key repeated", {"crack", "--words", none, "--crib", "MIDI"},
+         Encoded("A MIDI", "QZ"), 0, "QZ\n", ""},
+        {"not in the message", {"crack", "--crib", "BONJOUR"}, kShortCoded, 0, "MAISON\n",
+         "quibex-cli: the crib fits nowhere in the coded text: key searched without it\n"},
+        {"a missing file", {"crack", "--crib-file", (dir / "none.txt").string()}, coded, 3, "", "none.txt: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunOutput run = RunInProcess(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
 
 TEST(CliCrack, KeysThatAreWordsOfTheListsBesideTheProgram) {
     RunOutput run = RunInProcess({"crack", "--verbose"}, kShortCoded);

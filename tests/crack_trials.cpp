@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "cipher/cipher.h"
+#include "analysis/crib.h"
 #include "analysis/key_recovery.h"
 #include "analysis/word_lists.h"
 #include "codepage/cp1252.h"
@@ -100,6 +102,22 @@ std::string RunTogether(const std::string& line) {
         else letters += TextFoldOf(CodePointOf1252(static_cast<std::uint8_t>(c)));
     }
     return letters;
+}
+
+// The runs of whole words (between spaces) of a message whose capitals the
+// test takes, as texts.
+std::vector<std::string> WordRuns(const std::string& message, const std::function<bool(std::size_t)>& take) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < message.size(); ++i)
+        if (message[i] == ' ') starts.push_back(i + 1);
+    starts.push_back(message.size() + 1);
+    std::vector<std::string> runs;
+    for (std::size_t a = 0; a + 1 < starts.size(); ++a)
+        for (std::size_t b = a + 1; b < starts.size(); ++b) {
+            const std::string run = message.substr(starts[a], starts[b] - 1 - starts[a]);
+            if (take(CapitalsIn(run))) runs.push_back(run);
+        }
+    return runs;
 }
 
 }  // namespace
@@ -217,6 +235,64 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
             if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
         const bool refused = guess(noise, utf8).kind != KeyGuess::Found;
         tally(!refused, refused, result.noise, result.noise_by_language[l]);
+    }
+    return result;
+}
+
+CribRowResult RunCribRow(const CribRow& row, const std::vector<std::string>& texts, const WordLists& words,
+                         std::size_t cases, std::uint32_t seed) {
+    constexpr SentenceRow kBand = {"20-150 capitals", 20, 150, 0, 0, 0};
+    constexpr std::size_t kMaxKey = 10;
+    constexpr int kTries = 50;
+    std::vector<std::vector<std::string>> messages;
+    for (const std::string& text : texts) messages.push_back(SentenceMessages(text, kBand));
+    Draw draw(seed);
+    CribRowResult result;
+    for (std::size_t c = 0; c < cases; ++c) {
+        const std::size_t l = c % texts.size();
+        if (messages[l].size() < 2) continue;
+        // A message, a key and a crib that fit the row, when some draw gives them.
+        std::string plain, key, crib;
+        for (int t = 0; t < kTries && crib.empty(); ++t) {
+            plain = messages[l][draw.Below(messages[l].size())];
+            key = c / texts.size() % 2 == 0 ? RandomWord(words, static_cast<KeyLanguage>(l), draw, kMaxKey)
+                                            : RandomKey(1, kMaxKey, draw);
+            const std::size_t k = key.size();
+            const std::string& source = row.fit == CribFit::Foreign ? messages[l][draw.Below(messages[l].size())] : plain;
+            if (row.fit == CribFit::Foreign && source == plain) continue;
+            const std::vector<std::string> runs = WordRuns(source, [&](std::size_t capitals) {
+                switch (row.fit) {
+                    case CribFit::LongerBy2: return capitals >= k + 2;
+                    case CribFit::LongerBy1: return capitals == k + 1;
+                    case CribFit::AtMostTheKey: return capitals >= 1 && capitals <= k;
+                    case CribFit::Foreign: break;
+                }
+                return capitals >= 1;
+            });
+            if (!runs.empty()) crib = runs[draw.Below(runs.size())];
+        }
+        if (crib.empty()) continue;
+        const bool utf8 = (c / texts.size() / 2) % 2 == 1;
+        std::string coded = plain;
+        CoderTexte(coded.data(), coded.size(), key);
+        if (utf8) coded = Cp1252ToUtf8(coded);
+        KeyRecovery recovery;
+        recovery.Feed(coded.data(), coded.size());
+        const Crib given(Cp1252ToUtf8(crib));
+        const auto tally = [&](const KeyGuess& guess, CrackTierResult& total, std::size_t& wrong) {
+            ++total.cases;
+            if (guess.kind != KeyGuess::Found) ++total.refused;
+            else if (guess.key == ShortestPeriod(key)) ++total.right;
+            else ++wrong;
+        };
+        const KeyGuess with = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words, &given);
+        tally(with, result.with_crib, result.wrong);
+        if (with.crib == KeyGuess::Used) {
+            ++result.used;
+            if (with.key != ShortestPeriod(key)) ++result.wrong_used;
+        }
+        tally(recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words), result.without_crib,
+              result.wrong_without);
     }
     return result;
 }

@@ -86,6 +86,39 @@ struct SentenceRowResult {
     std::vector<std::size_t> wrong_by_language;
 };
 
+// Whole sentences of 20 to 150 capitals, coded with keys of 1 to 10 letters
+// (every second one a word of the language's list), each given a crib: a
+// run of whole words of the message, at a place not told, whose capitals
+// are at least 2 more than the key's letters, 1 more, or as many or fewer;
+// or a run of words of another message of the same language, which must
+// not force a key. The crib fits, or not, and the key is found, or not, by
+// the same checks as the sentence rows'; each case is also tried without
+// its crib.
+enum class CribFit { LongerBy2, LongerBy1, AtMostTheKey, Foreign };
+
+struct CribRow {
+    const char* name;
+    CribFit fit;
+    double required;   // share of right keys with the crib; 0 where it is the share without it
+    double max_wrong;  // share of wrong keys given with the crib
+};
+
+inline constexpr CribRow kCribRows[] = {
+    {"crib 2+ capitals longer than the key", CribFit::LongerBy2, 0.995, 0.001},
+    {"crib 1 capital longer than the key", CribFit::LongerBy1, 0.95, 0.005},
+    {"crib as long as the key or shorter", CribFit::AtMostTheKey, 0, 0.005},
+    {"crib from another message", CribFit::Foreign, 0, 0.005},
+};
+
+struct CribRowResult {
+    CrackTierResult with_crib;  // right: the message's own key
+    CrackTierResult without_crib;
+    std::size_t wrong = 0;  // keys given with the crib that are not the message's
+    std::size_t wrong_without = 0;
+    std::size_t used = 0;  // keys found with the crib that it gave
+    std::size_t wrong_used = 0;  // wrong keys that it gave
+};
+
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
 // when it cannot be read.
 std::string ReadUpperCased(const std::string& path);
@@ -110,3 +143,9 @@ std::vector<std::string> SentenceMessages(const std::string& lines, const Senten
 // second case is handed over in UTF-8, the others in Windows-1252.
 SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::string>& texts,
                                  const WordLists& words, std::size_t cases, std::uint32_t seed);
+
+// Runs `cases` trials of a crib row on the sentences of the given upper-cased
+// texts, one a language in the order of KeyLanguage; every second coded text
+// is handed over in UTF-8, the cribs always so.
+CribRowResult RunCribRow(const CribRow& row, const std::vector<std::string>& texts, const WordLists& words,
+                         std::size_t cases, std::uint32_t seed);

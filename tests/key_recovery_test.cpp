@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "analysis/crib.h"
 #include "analysis/key_recovery.h"
 #include "analysis/key_search.h"
 #include "analysis/quad_search.h"
@@ -383,6 +384,70 @@ TEST(KeyRecoveryWords, LettersStillWinWhereTheyFitMuchBetter) {
 }
 
 // No word longer than the length asked is tried.
+// The crib rows on a small run of seeded cases of whole sentences: each at
+// the share it must reach, no worse than without the crib where the crib is
+// no longer than the key, and no wrong key that the crib would have forced;
+// `make accuracy` measures 500 a row.
+TEST(KeyRecoveryCrib, Rows) {
+    for (const CribRow& row : kCribRows) {
+        SCOPED_TRACE(row.name);
+        const CribRowResult result = RunCribRow(row, Sentences(), Words(), 15, 7);
+        ASSERT_GE(result.with_crib.cases, 10u);
+        EXPECT_GE(result.with_crib.Rate(), row.required) << result.with_crib.right << " of " << result.with_crib.cases;
+        EXPECT_GE(result.with_crib.right, result.without_crib.right);
+        EXPECT_LE(result.wrong, result.wrong_without);
+    }
+}
+
+// A whole known plain text gives its key exactly, at its shortest period,
+// however short the text or long the key.
+TEST(KeyRecoveryCrib, WholePlainTextGivesItsKey) {
+    std::string long_key;
+    for (int i = 0; i < 97; ++i) long_key += static_cast<char>('A' + (i * 7 + i / 5) % 26);
+    const struct {
+        const char* name;
+        std::string plain;
+        std::string key;
+        std::string found;
+        std::size_t max_length;
+    } cases[] = {
+        {"a repeated key", Head(French(), 300), "SELSEL", "SEL", 40},
+        {"a key longer than a quarter of the text", Head(French(), 150), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM",
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM", 40},
+        {"eight capitals", "BONJOUR A TOI", "AB", "AB", 40},
+        {"a long text, a long key", Head(English(), 5000), long_key, long_key, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Crib crib(c.plain);
+        KeyRecovery recovery;
+        const std::string coded = Coded(c.plain, c.key);
+        recovery.Feed(coded.data(), coded.size());
+        const KeyGuess guess = recovery.Guess(c.max_length, kAllKeyLanguages, &Words(), &crib);
+        ASSERT_EQ(guess.kind, KeyGuess::Found);
+        EXPECT_EQ(guess.key, c.found);
+        EXPECT_EQ(guess.crib, KeyGuess::Used);
+        EXPECT_EQ(guess.crib_capital, 0u);
+        EXPECT_EQ(guess.crib_letters, c.found);
+    }
+}
+
+// A crib that is not in the message leaves the answer as it is without it.
+TEST(KeyRecoveryCrib, ACribElsewhereForcesNothing) {
+    for (const std::string& plain : {Head(French(), 40), Head(English(), 300), std::string("TOUT VA BIEN ICI, MERCI.")}) {
+        SCOPED_TRACE(plain);
+        const std::string coded = Coded(plain, "CLEF");
+        const Crib crib("IL PLEUT DEPUIS MARDI SUR LA VILLE ENTIERE");
+        KeyRecovery recovery;
+        recovery.Feed(coded.data(), coded.size());
+        const KeyGuess with = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words(), &crib);
+        const KeyGuess without = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words());
+        EXPECT_EQ(with.crib, KeyGuess::Unused);
+        EXPECT_EQ(with.kind, without.kind);
+        EXPECT_EQ(with.key, without.key);
+    }
+}
+
 TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
     const std::string coded = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
     EXPECT_EQ(GuessWithWords(coded, 6).key, "MAISON");

@@ -497,10 +497,10 @@ TEST_F(TrouverCleTest, PutsTheKeyInTheFieldOrSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Prepare("ANCIENNE", "TEXTE NORMAL", c.coded);
+        Prepare("ANCIENNE", "", c.coded);
         memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
         EXPECT_EQ(TextOf(*form->EditCode), c.key);
-        EXPECT_EQ(TextOf(*form->MemoNormal), "TEXTE NORMAL");
+        EXPECT_EQ(TextOf(*form->MemoNormal), "");
         EXPECT_EQ(TextOf(*form->MemoQuibex), c.coded);
         ASSERT_EQ(Memory().messages.size(), 1u);
         const ShownMessage& shown = Memory().messages[0];
@@ -559,6 +559,55 @@ TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
     ASSERT_EQ(Memory().messages.size(), 1u);
     EXPECT_EQ(Memory().messages[0].text,
               "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 11 majuscules, il en faut au moins 12.");
+}
+
+// The upper pane, when it holds text, is tried as a crib: a piece of the
+// plain text at a place not known. The box says whether it was used.
+TEST_F(TrouverCleTest, TriesTheUpperPaneAsACrib) {
+    const std::string used = "\n\nTrouv\xC3\xA9" "e avec le texte du haut.\n\n";
+    const std::string absent =
+        "\n\nLe texte du haut ne figure pas dans le texte cod\xC3\xA9 : cl\xC3\xA9 cherch\xC3\xA9" "e sans lui.";
+    const std::string sentence = "RENDEZ-VOUS \xC3\x80 MIDI DEVANT LA GARE, AVEC LE PAQUET.";
+    struct Case {
+        const char* name;
+        std::string normal;
+        std::string coded;
+        std::string key;  // in EditCode afterwards
+        std::string paragraph;  // what the box says of the upper pane
+    };
+    const Case cases[] = {
+        {"the plain text above its coded text", sentence, Coded(sentence, "ZEPHYR"), "ZEPHYR", used},
+        {"a few words of it, typed small", "devant la gare", Coded(sentence, "ZEPHYR"), "ZEPHYR", used},
+        {"the beginning of a long plain text", French() + French(), Coded(French() + French(), "CITRON"), "CITRON",
+         used},
+        {"an old text left there", "BONJOUR TOUT LE MONDE", Coded(French(), "CITRON"), "CITRON", absent},
+        {"a text that codes as nothing", "BONJOUR TOUT LE MONDE", RandomCapitals(2000), "ANCIENNE", absent},
+        {"nothing but spaces and lines", " \r\n  \r\n", Coded(French(), "CITRON"), "CITRON", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Prepare("ANCIENNE", c.normal, c.coded);
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
+        EXPECT_EQ(TextOf(*form->EditCode), c.key);
+        EXPECT_EQ(TextOf(*form->MemoNormal), c.normal);
+        ASSERT_EQ(Memory().messages.size(), 1u);
+        const std::string& text = Memory().messages[0].text;
+        for (const std::string& paragraph : {used, absent})
+            EXPECT_EQ(text.find(paragraph) != std::string::npos, paragraph == c.paragraph) << text;
+        EXPECT_EQ(Memory().liveTextBuffers, 0);
+    }
+}
+
+// Whatever the panes hold, the crib is read over a bounded part of them.
+TEST_F(TrouverCleTest, PanesOfAMebibyteEach) {
+    std::string plain;
+    while (plain.size() < (1u << 20)) plain += French();
+    Prepare("ANCIENNE", plain, Coded(plain, "CITRON"));
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
+    EXPECT_EQ(TextOf(*form->EditCode), "CITRON");
+    ASSERT_EQ(Memory().messages.size(), 1u);
+    EXPECT_NE(Memory().messages[0].text.find("Trouv\xC3\xA9" "e avec le texte du haut."), std::string::npos);
 }
 
 TEST_F(TrouverCleTest, FailureInsideChangesNothing) {

@@ -1,10 +1,12 @@
 #include "ui/main_form.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "analysis/crib.h"
 #include "analysis/key_recovery.h"
 #include "analysis/word_lists.h"
 #include "cipher/cipher.h"
@@ -31,6 +33,9 @@ constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans auc
 constexpr const char* kMenuTrouverCle = "Trouver la cl\xC3\xA9";
 constexpr const char* kMessageAucuneLangue =
     "Aucune cl\xC3\xA9 trouv\xC3\xA9" "e : une fois d\xC3\xA9" "cod\xC3\xA9, ce texte ne ressemble \xC3\xA0 aucune langue connue.";
+constexpr const char* kMessageCribUtilise = "Trouv\xC3\xA9" "e avec le texte du haut.";
+constexpr const char* kMessageCribAbsent =
+    "Le texte du haut ne figure pas dans le texte cod\xC3\xA9 : cl\xC3\xA9 cherch\xC3\xA9" "e sans lui.";
 // A key longer than this goes on several lines of the box, so that it shows whole.
 constexpr std::size_t kKeyLettersPerLine = 30;
 
@@ -86,9 +91,23 @@ std::string CleSurDesLignes(const std::string& key) {
     return lines;
 }
 
+// What the upper pane did for the search, as a paragraph of its own; nothing when it was empty.
+std::string MessageCrib(const KeyGuess& guess) {
+    switch (guess.crib) {
+    case KeyGuess::Used:
+        return std::string(kMessageCribUtilise) + "\n\n";
+    case KeyGuess::Unused:
+        return std::string(kMessageCribAbsent) + "\n\n";
+    case KeyGuess::NoCrib:
+        break;
+    }
+    return {};
+}
+
 std::string MessageCleTrouvee(const KeyGuess& guess) {
     return "Cl\xC3\xA9 trouv\xC3\xA9" "e : " + CleSurDesLignes(guess.key) + "\n" + TexteEn(guess.language) + ", cl\xC3\xA9 " +
-           Fiabilite(ConfidenceOf(guess)) + ".\n\nCliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
+           Fiabilite(ConfidenceOf(guess)) + ".\n\n" + MessageCrib(guess) +
+           "Cliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
 }
 
 // Our word lists beside the program, for keys that are words; a list that is
@@ -232,22 +251,28 @@ void TMainForm::BtnHelpClick(TObject*) {
         ShowWarning(kMessageAideAbsente);
 }
 
-// The coded pane's whole text through the key recovery. A key found goes into
-// the key field, ready for « Décoder »; the panes stay as they are. Failures
-// from the allocation on are absorbed; the buffer is released before any box.
+// The coded pane's whole text through the key recovery, the text of the
+// upper pane (its beginning, when it is long) tried as a crib: a piece of
+// the plain text. A key found goes into the key field, ready for « Décoder »;
+// the panes stay as they are. Failures from the allocation on are absorbed;
+// the buffers are released before any box.
 void TMainForm::MenuTrouverCleClick(TObject*) {
     std::optional<KeyGuess> guess;
     {
         WaitCursor wait;
         const std::size_t length = MemoQuibex->GetTextLen();
+        const std::size_t plain_length = MemoNormal->GetTextLen();
         try {
             TextBuffer buffer(length + 1);
             const std::size_t n = MemoQuibex->GetTextBuf(buffer.Data(), buffer.Capacity());
             KeyRecovery recovery;
             recovery.Feed(buffer.Data(), n);
+            TextBuffer plain(std::min(plain_length, Crib::kMaxBytes) + 1);
+            const std::size_t p = MemoNormal->GetTextBuf(plain.Data(), plain.Capacity());
+            const Crib crib(AnsiUpperCase(std::string_view(plain.Data(), p)), plain_length <= Crib::kMaxBytes);
             // The lists serve short texts only: a long one does without.
             const WordLists words = recovery.TriesWordKeys() ? ListesDeMots() : WordLists();
-            guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words);
+            guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words, &crib);
         } catch (...) {
             return;
         }
@@ -257,7 +282,8 @@ void TMainForm::MenuTrouverCleClick(TObject*) {
         ShowWarning(MessageTropCourt(*guess));
         return;
     case KeyGuess::NoLanguage:
-        ShowWarning(kMessageAucuneLangue);
+        ShowWarning(guess->crib == KeyGuess::Unused ? std::string(kMessageAucuneLangue) + "\n\n" + kMessageCribAbsent
+                                                    : std::string(kMessageAucuneLangue));
         return;
     case KeyGuess::Found:
         EditCode->SetText(guess->key);

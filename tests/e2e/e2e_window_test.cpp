@@ -702,6 +702,50 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
     }
 }
 
+// The upper pane holding text, « Trouver la clé » tries it as a crib: the box
+// says whether it gave the key, or was left aside (an old text left there).
+TEST(QuibexTrouverLaCle, TriesTheUpperPaneAsACrib) {
+    std::string sentence = "RENDEZ-VOUS A MIDI DEVANT LA GARE, AVEC LE PAQUET.";
+    CoderTexte(sentence.data(), sentence.size(), "ZEPHYR");
+    std::string prose = FrenchProse();
+    CoderTexte(prose.data(), prose.size(), "SOLEIL");
+    const struct {
+        const char* name;
+        std::string upper;
+        const std::string& coded;
+        const char* key;
+        std::string paragraph;
+        const char* shot;
+    } cases[] = {
+        {"a few words of the message", "devant la gare", sentence, "ZEPHYR",
+         "\n\nTrouv\xE9" "e avec le texte du haut.\n\n", "quibex-crib-used.bmp"},
+        {"an old text left there", "BONJOUR TOUT LE MONDE", prose, "SOLEIL",
+         "\n\nLe texte du haut ne figure pas dans le texte cod\xE9 : cl\xE9 cherch\xE9" "e sans lui.\n\n",
+         "quibex-crib-absent.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quibex q;
+        ASSERT_TRUE(q.Start()) << q.Error();
+        auto C = [&](const char* name) { return q.Control(name); };
+        ASSERT_TRUE(e2e::SetText(C("MemoNormal"), c.upper));
+        ASSERT_TRUE(e2e::PutClipboardText(c.coded));
+        ASSERT_TRUE(e2e::ClickAndWait(q, "BtnCollerQuibex"));
+        PostMessageA(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+        const auto box = q.WaitForMessageBox();
+        ASSERT_TRUE(box) << "no message box";
+        EXPECT_EQ(box->title, "Quibex");
+        EXPECT_NE(box->text.find(c.paragraph), std::string::npos) << box->text;
+        RECT text_area{};
+        GetWindowRect(GetDlgItem(box->window, 0xFFFF), &text_area);
+        e2e::WaitUntil([&] { return DarkPixels(e2e::CaptureScreen(text_area)) > 100; });
+        EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath(c.shot)));
+        ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+        EXPECT_EQ(TextOf(C("EditCode")), c.key);
+        EXPECT_EQ(TextOf(C("MemoNormal")), c.upper) << "a pane changed";
+    }
+}
+
 // At 144 and 192 pixels per inch the window and every control are one and a
 // half times and twice their designed size and place, look as kept, and the
 // system menu shows its items there too (the key recovery's test opens it at
