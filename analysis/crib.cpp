@@ -68,7 +68,6 @@ CribKeys Crib::KeysOver(const std::uint8_t* symbols, std::size_t n, bool as_word
     if (!as_words)
         for (std::size_t p = 0; p + m <= coded.size() && starts.size() < kMaxPlacements; ++p) starts.push_back(p);
     found.placements = starts.size();
-    if (!starts.empty()) found.first_capital = starts.front();
 
     std::vector<int> d(m);
     std::size_t open = 0;

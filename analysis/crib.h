@@ -34,7 +34,6 @@ struct CribKey {
 
 struct CribKeys {
     std::size_t placements = 0;  // places where the crib fits
-    std::size_t first_capital = 0;  // of the first of them
     std::vector<CribKey> keys;  // no key twice
 };
 

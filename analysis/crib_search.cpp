@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/language_models.h"
 #include "analysis/letter_quads.h"
 #include "analysis/quad_search.h"
+#include "analysis/verdict.h"
 
 namespace {
 
-const double kLogLetters = std::log(26.0);
 // Of the placements, the crib may also be in none: half the odds each way.
 const double kLogOdds = std::log(2.0);
 constexpr std::size_t kKeptPerLanguage = 3;
-constexpr int kModels = kLetterModelCount;
 
 // The key with its free letters searched: from every letter A, and from a
 // few drawn starts, each climbed with the crib's letters held.
@@ -43,8 +43,8 @@ std::vector<CribCandidate> SearchCribKeys(const QuadText& text, const Crib& crib
     const std::vector<std::uint8_t> laid = crib.Laid(as_words);
     const QuadText crib_text = as_words ? BoundaryText(laid.data(), laid.size()) : GluedText(laid.data(), laid.size());
     const double placements_price = std::log(static_cast<double>(keys.placements)) + kLogOdds;
-    for (int m = 0; m < kModels; ++m) {
-        if ((languages & (1u << m)) == 0) continue;
+    for (int m = 0; m < kModelCount; ++m) {
+        if (!HasModel(languages, m)) continue;
         const QuadSearch search(text, m);
         // What the model would have paid for the crib's symbols: known, they cost nothing.
         const double known = static_cast<double>(QuadSearch(crib_text, m).Cost({0})) / kQuadStepsPerNat;

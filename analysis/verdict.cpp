@@ -7,7 +7,6 @@
 #include "analysis/language_models.h"
 #include "analysis/letter_minus.h"
 #include "analysis/letter_quads.h"
-#include "analysis/quad_search.h"
 
 namespace {
 
@@ -76,17 +75,6 @@ double WordKeyPrice(std::size_t list_words) { return std::log(static_cast<double
 
 double QuadScore(const QuadText& text, long long cost, double price) {
     return text.null_nats - static_cast<double>(cost) / kQuadStepsPerNat - price;
-}
-
-Candidate JudgeKey(const QuadText& text, int m, const std::vector<int>& key, double price) {
-    const QuadSearch search(text, m);
-    Candidate candidate;
-    candidate.model = m;
-    candidate.length = key.size();
-    candidate.score = QuadScore(text, search.Cost(key), price);
-    candidate.weakest_lead = static_cast<double>(search.WeakestLead(key)) / kQuadStepsPerNat;
-    candidate.key = ShortestPeriod(key);
-    return candidate;
 }
 
 double PairKeyScore(double pair_nats, std::size_t n, std::size_t length) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ std::string LanguageList(unsigned languages) {
 
 // The word for each KeyConfidence, High, Medium and Low in that order.
 constexpr const char* kConfidences[] = {"high", "medium", "low"};
+static_assert(std::size(kConfidences) == static_cast<std::size_t>(KeyConfidence::Low) + 1);
 
 const char* Confidence(const KeyGuess& guess) { return kConfidences[static_cast<int>(ConfidenceOf(guess))]; }
 

@@ -1,4 +1,4 @@
-// Case mapping of the Windows-1252 single-byte code page.
+// Case mapping and code points of the Windows-1252 single-byte code page.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,6 +80,7 @@ const char* TexteEn(KeyLanguage language) {
 
 // The word for each KeyConfidence, High, Medium and Low in that order.
 constexpr const char* kFiabilites[] = {"s\xC3\xBBre", "probable", "incertaine"};
+static_assert(std::size(kFiabilites) == static_cast<std::size_t>(KeyConfidence::Low) + 1);
 
 const char* Fiabilite(KeyConfidence confidence) { return kFiabilites[static_cast<int>(confidence)]; }
 
