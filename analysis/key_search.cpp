@@ -36,8 +36,10 @@ struct Layout {
 
 }  // namespace
 
-KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator keys, long long bound) {
+KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator keys, long long bound,
+                           std::size_t keep) {
     KeySearchResult result;
+    keep = std::max<std::size_t>(keep, 2);
     const std::size_t length = keys.length();
     if (keys.Done() || bound < 0) return result;
     const unsigned char* quads = text.Quads(language);
@@ -46,7 +48,8 @@ KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator key
     std::vector<std::uint8_t> plain = text.symbols;
     std::vector<long long> partial(length + 1, 0);
     partial[0] = layout.fixed_cost;
-    // Keys cheaper than the limit can still be one of the best two.
+    std::vector<KeptKey>& cheapest = result.cheapest;
+    // Keys cheaper than the limit can still be one of the cheapest kept.
     long long limit = bound;
     std::size_t valid = 0;  // key letters whose column and costs belong to the current key
     while (!keys.Done()) {
@@ -67,16 +70,20 @@ KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator key
         }
         valid = length;
         const long long cost = partial[length];
-        if (result.best_cost < 0 || cost < result.best_cost) {
-            result.second_cost = result.best_cost;
-            result.best_cost = cost;
-            result.best = keys.Index();
-            result.best_key.assign(key, key + length);
-        } else {
-            result.second_cost = cost;
+        const auto place = std::upper_bound(cheapest.begin(), cheapest.end(), cost,
+                                            [](long long c, const KeptKey& k) { return c < k.cost; });
+        if (place != cheapest.end() || cheapest.size() < keep) {
+            cheapest.insert(place, KeptKey{std::vector<int>(key, key + length), keys.Index(), cost});
+            if (cheapest.size() > keep) cheapest.pop_back();
+            if (cheapest.size() == keep) limit = cheapest.back().cost;
         }
-        if (result.second_cost >= 0) limit = result.second_cost;
         keys.Next();
     }
+    if (!cheapest.empty()) {
+        result.best_key = cheapest[0].key;
+        result.best = cheapest[0].index;
+        result.best_cost = cheapest[0].cost;
+    }
+    if (cheapest.size() > 1) result.second_cost = cheapest[1].cost;
     return result;
 }

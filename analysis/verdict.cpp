@@ -18,12 +18,19 @@ namespace {
 // many as a margin of 0 did before the models took in the letters' own
 // frequencies (tools/make_letter_tables.py), and finds more short messages.
 constexpr double kMinScore = 1.5;
-// Text read as it stands scores its boundaries too, and short messages of
-// it are tried from 12 capitals, where a word key may be as long as the
-// text: of sentences of 12 to 19 capitals, a margin of 1.5 let 2 % of their
-// random capitals through and gave 1 % of them a wrong key; 3.5 lets 0.6 %
-// through, 0.6 % wrong, and still finds 9 word keys in 10.
-constexpr double kMinWordsScore = 3.5;
+// Text read as it stands scores its boundaries and its whole words too
+// (word_model.h), and short messages of it are tried from 12 capitals, where
+// a word key may be as long as the text. Set on everyday sentences that are
+// neither trained nor tested on: of those of 12 to 19 capitals, a margin of
+// 1.5 to 3 nats refused all their random capitals, and 2 found as many keys
+// as 1.5.
+constexpr double kMinWordsScore = 2.0;
+// There, two keys may also read nearly as well, a word key and its twin
+// (FORNIQUERENT, FORNIQUERONT) or a longer key that decodes two copies of a
+// word alike: the best is given only this many nats ahead of any other.
+// On those sentences, 2 nats halved the wrong keys given (from 1 % to 0.5 %)
+// and cost 1 key found in 100.
+constexpr double kMinWordsMargin = 2.0;
 // On short texts too, where the best of many keys fits random letters by
 // chance, the price of the key letters is margin enough: of 200 texts of 30
 // and of 60 random capitals, none got through (with the divergence check).
@@ -97,8 +104,10 @@ std::string ShortestPeriod(const std::vector<int>& key) {
     return letters;
 }
 
+double MinMarginOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0; }
+
 void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capitals, std::size_t n, double min_score,
-            KeyGuess* guess) {
+            double min_margin, KeyGuess* guess) {
     const auto best = std::max_element(candidates.begin(), candidates.end(),
                                        [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     guess->language = static_cast<KeyLanguage>(best->model);
@@ -112,7 +121,7 @@ void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capita
 
     guess->letter_divergence = LetterDivergence(LetterModelOf(best->model), capitals, n, best->key);
     const bool refused =
-        best->score < min_score ||
+        best->score < min_score || guess->margin < min_margin ||
         guess->letter_divergence > kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
     guess->kind = refused ? KeyGuess::NoLanguage : KeyGuess::Found;
     if (!refused) guess->key = best->key;

@@ -6,9 +6,11 @@
 // the rows of whole sentences, as they stand and run together, with the
 // figures of each language, and the rows of sentences given a crib. With
 // --sentences, only the rows of sentences; with --cribs, only those given a
-// crib. Four rows are measured at a time, each on one core.
+// crib; with --row NAME (again for more), only the sentence rows whose
+// names start with NAME. Four rows are measured at a time, each on one core.
 //     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...
-//     crack_accuracy CASES WORD_DIR --sentences|--cribs FR EN DE ES IT [FR EN DE ES IT]...
+//     crack_accuracy CASES WORD_DIR --sentences|--cribs [--row NAME]... FR EN DE ES IT [FR EN DE ES IT]...
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,10 +73,21 @@ void PrintByLanguage(const char* what, const std::vector<CrackTierResult>& resul
         std::printf(" %s %zu/%zu", LanguageCode(static_cast<KeyLanguage>(l)), results[l].right, results[l].cases);
 }
 
+// The sentence rows whose names start with one of `wanted`, or all when it is empty.
+std::vector<SentenceRow> RowsNamed(const std::vector<std::string>& wanted) {
+    std::vector<SentenceRow> all(std::begin(kSentenceRows), std::end(kSentenceRows));
+    all.insert(all.end(), std::begin(kRunTogetherRows), std::end(kRunTogetherRows));
+    std::vector<SentenceRow> rows;
+    for (const SentenceRow& row : all)
+            if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
+                    return std::strncmp(row.name, name.c_str(), name.size()) == 0;
+                }))
+            rows.push_back(row);
+    return rows;
+}
+
 void PrintSentenceRows(const char* title, const std::vector<std::string>& sentences, const WordLists& words,
-                       std::size_t cases) {
-    std::vector<SentenceRow> rows(std::begin(kSentenceRows), std::end(kSentenceRows));
-    rows.insert(rows.end(), std::begin(kRunTogetherRows), std::end(kRunTogetherRows));
+                       std::size_t cases, const std::vector<SentenceRow>& rows) {
     std::vector<SentenceRowResult> results;
     std::vector<double> seconds;
     RunTimed<SentenceRowResult>(
@@ -140,13 +153,17 @@ std::string SetName(const std::string& path) {
 int main(int argc, char** argv) {
     const bool only_sentences = argc > 3 && std::strcmp(argv[3], "--sentences") == 0;
     const bool only_cribs = argc > 3 && std::strcmp(argv[3], "--cribs") == 0;
-    const int first = only_sentences || only_cribs ? 4 : 3;
+    int first = only_sentences || only_cribs ? 4 : 3;
+    std::vector<std::string> row_names;
+    for (; first + 1 < argc && std::strcmp(argv[first], "--row") == 0; first += 2) row_names.push_back(argv[first + 1]);
     if (argc - first < 5 || (argc - first) % 5 != 0) {
         std::fprintf(stderr,
                      "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...\n"
-                     "       crack_accuracy CASES WORD_DIR --sentences|--cribs FR EN DE ES IT [FR EN DE ES IT]...\n");
+                     "       crack_accuracy CASES WORD_DIR --sentences|--cribs [--row NAME]... "
+                     "FR EN DE ES IT [FR EN DE ES IT]...\n");
         return 2;
     }
+    const std::vector<SentenceRow> rows = RowsNamed(row_names);
     const std::size_t cases = std::strtoul(argv[1], nullptr, 10);
     const WordLists words = ReadWordLists(argv[2]);
     if (words.Languages() != kAllKeyLanguages) {
@@ -170,7 +187,7 @@ int main(int argc, char** argv) {
         const std::string name = SetName(argv[first + set]);
         const std::vector<std::string> sentences(texts.begin() + set, texts.begin() + set + 5);
         std::printf("\n");
-        if (!only_cribs) PrintSentenceRows(name.c_str(), sentences, words, cases);
+        if (!only_cribs) PrintSentenceRows(name.c_str(), sentences, words, cases, rows);
         if (!only_sentences) PrintCribRows(name.c_str(), sentences, words, cases);
     }
     return 0;

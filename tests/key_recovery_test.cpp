@@ -310,6 +310,8 @@ TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
         {"run together, lists", Glued(words), &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals,
          KeyGuess::Found},
         {"groups of five, lists", fives, &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals, KeyGuess::Found},
+        {"four words of four letters, lists", Coded("ELLE PEUT \xCATRE \xC0 TOI.", "MAISON"), &Words(),
+         kAllKeyLanguages, KeyRecovery::kMinBoundaryCapitals, KeyGuess::Found},
         {"words, no lists", words, nullptr, kAllKeyLanguages, KeyRecovery::kMinCapitals, KeyGuess::TooFewCapitals},
         {"words, a list of another language only", words, &german, LanguageBit(KeyLanguage::French),
          KeyRecovery::kMinCapitals, KeyGuess::TooFewCapitals},
@@ -354,6 +356,29 @@ TEST(KeyRecoveryWords, FindsTheWordKeyOfAOneLineMessage) {
             EXPECT_EQ(guess.key, c.key);
             EXPECT_EQ(guess.language, c.language);
         }
+    }
+}
+
+// What a short message may also hold: a word said again, which a longer key
+// decodes alike in every copy; and a twin of the key in the list, one letter
+// off, that reads the message almost as well. Neither may give a wrong key.
+TEST(KeyRecoveryWords, RepeatsAndTwinsGiveNoWrongKey) {
+    const struct {
+        const char* plain;
+        const char* key;
+        bool found;  // else refused or right
+    } cases[] = {
+        {"BLA, BLA, BLA, GEWEHRE.", "C", true},
+        {"BAH-BAH-BAH FUCILIERE.", "Z", true},
+        {"JE SAIS ! JE SAIS !", "M", false},
+        {"AVEZ-VOUS VU CET \xC9" "CRAN ?", "REDRESSERONT", false},
+        {"WIE GEHT ES DIR?", "EINGEKLAGTEN", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        const KeyGuess guess = GuessWithWords(Coded(c.plain, c.key));
+        if (c.found) EXPECT_EQ(guess.kind, KeyGuess::Found);
+        if (guess.kind == KeyGuess::Found) EXPECT_EQ(guess.key, c.key);
     }
 }
 
@@ -455,8 +480,8 @@ TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
 }
 
 // The pruned search finds what trying every key of the enumeration in full
-// finds: the cheapest key and the next cheapest, among those within the
-// bound; for the words of a list and for every key of a length alike.
+// finds: the cheapest keys, among those within the bound; for the words of a
+// list and for every key of a length alike.
 TEST(KeySearch, EqualsTryingEveryKeyInFull) {
     const auto list_words = [](std::size_t length) {
         const WordLists::Group group = Words().Words(KeyLanguage::French, length);
@@ -509,6 +534,14 @@ TEST(KeySearch, EqualsTryingEveryKeyInFull) {
         EXPECT_EQ(costs[unbounded.best], sorted[0]);
         EXPECT_EQ(unbounded.best_key, c.all[unbounded.best]);
         EXPECT_EQ(unbounded.second_cost, sorted[1]);
+        // Asked for more, it keeps the cheapest in order, each at its own cost.
+        const KeySearchResult five = SearchKeys(text, french, c.keys, 1LL << 40, 5);
+        ASSERT_EQ(five.cheapest.size(), 5u);
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(five.cheapest[k].cost, sorted[k]);
+            EXPECT_EQ(full.Cost(five.cheapest[k].key), sorted[k]);
+            EXPECT_EQ(c.all[five.cheapest[k].index], five.cheapest[k].key);
+        }
 
         // A bound at the best cost lets the best through alone when it is unique.
         const KeySearchResult tight = SearchKeys(text, french, c.keys, sorted[0]);

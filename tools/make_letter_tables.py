@@ -40,6 +40,12 @@ every word of the word lists given by --words CODE FILE once, each as a text
 of its own, so that the everyday words the manuals lack are not scored as
 chance letters.
 
+With them comes each language's whole-word model (analysis/word_model.h):
+what each word of its vocabulary changes to the ln P of its letters under the
+model with boundaries, for the words of the manuals and the list words that
+the key lists do not hold (1-2 and over 12 letters), and the same for a list
+word the manuals lack and for a word of neither.
+
 The languages come out in the order given; the program expects fr, en, de,
 es, it.
 """
@@ -252,6 +258,78 @@ def kneser_ney(stream, symbols):
     return with_unigrams(lower, unigram, symbols)
 
 
+# Words of the manuals seen at least this often are words of the vocabulary
+# (with the list words), scored as whole words.
+MIN_VOCABULARY_COUNT = 3
+# The lengths of the list words that the program's key lists hold: the
+# vocabulary's other words are compiled in.
+KEY_LIST_LETTERS = range(3, 13)
+
+
+def stream_words(stream):
+    """The words of a boundary stream, each as a string of capitals."""
+    word = []
+    for symbol in stream:
+        if symbol == BOUNDARY:
+            if word:
+                yield "".join(word)
+            word = []
+        else:
+            word.append(chr(ord("A") + symbol))
+    if word:
+        yield "".join(word)
+
+
+def word_cost(quads, word):
+    """-16 ln P of the word and the boundary after it under a quantised model
+    with word boundaries, after boundaries only: the word on its own."""
+    history = [BOUNDARY] * 3
+    cost = 0
+    for symbol in [ord(c) - ord("A") for c in word] + [BOUNDARY]:
+        a, b, c = history[-3:]
+        cost += quads[((a * BOUNDARY_SYMBOLS + b) * BOUNDARY_SYMBOLS + c) * BOUNDARY_SYMBOLS + symbol]
+        history.append(symbol)
+    return cost
+
+
+def folded_word(word):
+    """A list's word as capitals A-Z, its letters folded as the program folds
+    them, or None when it holds anything else."""
+    out = []
+    for ch in word:
+        fold = letter_folds.word_fold(ch)
+        if fold is None:
+            return None
+        out.append(fold)
+    return "".join(out)
+
+
+def word_model(counted, kept, listed, quads):
+    """The whole-word model: each word of the vocabulary (the manuals' words
+    seen MIN_VOCABULARY_COUNT times or more, and the list words) has the
+    probability lam * (count + N P(word) / Z) / 2N, N the manuals' word count,
+    P the letter model's and Z its sum over the vocabulary; any other word
+    P(word) (1 - lam) / (1 - Z), lam the share of the held-out manuals' words
+    found in the vocabulary. Returned as what each changes to the letter
+    model's ln P: the manuals' words and the list words that the key lists
+    do not hold with theirs, and the constants of a key list word that the
+    manuals lack and of a word of neither."""
+    counts = {}
+    for word in stream_words(counted):
+        counts[word] = counts.get(word, 0) + 1
+    total = sum(counts.values())
+    frequent = {w: c for w, c in counts.items() if c >= MIN_VOCABULARY_COUNT}
+    vocabulary = set(frequent) | set(listed)
+    probability = {w: math.exp(-word_cost(quads, w) / QUAD_STEP) for w in vocabulary}
+    mass = sum(probability.values())
+    held_out = list(stream_words(kept))
+    share = sum(1 for w in held_out if w in vocabulary) / max(1, len(held_out))
+    compiled = set(frequent) | {w for w in listed if len(w) not in KEY_LIST_LETTERS}
+    gains = {w: math.log(share * (counts.get(w, 0) + total * probability[w] / mass) / (2 * total) / probability[w])
+             for w in compiled}
+    return gains, math.log(share / (2 * mass)), math.log((1 - share) / (1 - mass)), share, mass
+
+
 def quantised(log_probabilities):
     return bytes(min(255, int(round(-v * QUAD_STEP))) for v in log_probabilities)
 
@@ -267,11 +345,33 @@ def c_string(data):
     return "\n".join('"%s"' % "".join(parts[i:i + 64]) for i in range(0, len(parts), 64))
 
 
-def emit_quads(path, models, boundary_models):
+def gain_steps(gain):
+    return max(-32768, min(32767, int(round(gain * QUAD_STEP))))
+
+
+def emit_word_models(out, word_models):
+    for number, (name, (gains, list_gain, unknown_gain, share, mass)) in enumerate(word_models):
+        words = sorted(gains)
+        out.write("// %s: %d words of the manuals, %.3f of the held-out words in the vocabulary, "
+                  "letter model's mass over it %.3f\n" % (name, len(words), share, mass))
+        out.write("const short kWordGains%d[] = {\n" % number)
+        for i in range(0, len(words), 16):
+            out.write("%s,\n" % ", ".join(str(gain_steps(gains[w])) for w in words[i:i + 16]))
+        out.write("};\n")
+        out.write("const char kWords%d[] =\n%s;\n\n" % (number, c_string("".join(w + "\n" for w in words).encode("ascii"))))
+    out.write("const WordModelTable kWordModels[kLetterModelCount] = {\n")
+    for number, (_, (gains, list_gain, unknown_gain, _, _)) in enumerate(word_models):
+        out.write("    {kWords%d, kWordGains%d, %d, %d, %d},\n" % (
+            number, number, len(gains), gain_steps(list_gain), gain_steps(unknown_gain)))
+    out.write("};\n")
+
+
+def emit_quads(path, models, boundary_models, word_models):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
         out.write("// -16 ln P(letter | three letters before), a byte each, letter fastest.\n")
-        out.write('#include "analysis/boundary_quads.h"\n#include "analysis/letter_quads.h"\n\n')
+        out.write('#include "analysis/boundary_quads.h"\n#include "analysis/letter_quads.h"\n'
+                  '#include "analysis/word_model.h"\n\n')
         out.write("const char kLetterQuads[kLetterModelCount][kQuadCount + 1] = {\n")
         for name, data in models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
@@ -280,7 +380,9 @@ def emit_quads(path, models, boundary_models):
         out.write("const char kBoundaryQuads[kLetterModelCount][kBoundaryQuadCount + 1] = {\n")
         for name, data in boundary_models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
-        out.write("};\n")
+        out.write("};\n\n")
+        out.write("// Whole words: what each changes to the ln P of its letters, in steps of 1/16 nat.\n")
+        emit_word_models(out, word_models)
 
 
 def log_tables(single, pairs):
@@ -339,7 +441,7 @@ def main():
     if not args.out and not args.quads_out:
         sys.exit("nothing to write: give --out, --quads-out or both")
 
-    quads, boundary_models = [], []
+    quads, boundary_models, word_models = [], [], []
     with open(args.out or os.devnull, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py: do not edit by hand.\n")
         out.write("// Natural logarithms of the letter frequencies and of the frequency of\n")
@@ -368,12 +470,15 @@ def main():
                 manuals = list(boundary_stream("\n".join(counted)))
                 words = [w for words_code, path in args.words if words_code == code for w in list_words(path)]
                 listed = list(boundary_stream("\n".join(words)))
+                boundary = quantised(kneser_ney(manuals * args.manual_weight + listed, BOUNDARY_SYMBOLS))
                 boundary_models.append(("%s: %d symbols of manuals (counted %d times), %d of %d list words" % (
-                    NAMES[code], len(manuals), args.manual_weight, len(listed), len(words)),
-                    quantised(kneser_ney(manuals * args.manual_weight + listed, BOUNDARY_SYMBOLS))))
+                    NAMES[code], len(manuals), args.manual_weight, len(listed), len(words)), boundary))
+                keys = {key for key in map(folded_word, words) if key}
+                word_models.append((NAMES[code], word_model(manuals, list(boundary_stream("\n".join(kept))), keys,
+                                                            boundary)))
         out.write("};\n")
     if args.quads_out:
-        emit_quads(args.quads_out, quads, boundary_models)
+        emit_quads(args.quads_out, quads, boundary_models, word_models)
 
 
 if __name__ == "__main__":
