@@ -27,9 +27,11 @@ constexpr double kMinScore = 1.5;
 constexpr double kMinWordsScore = 2.0;
 // There, two keys may also read nearly as well, a word key and its twin
 // (FORNIQUERENT, FORNIQUERONT) or a longer key that decodes two copies of a
-// word alike: the best is given only this many nats ahead of any other.
-// On those sentences, 2 nats halved the wrong keys given (from 1 % to 0.5 %)
-// and cost 1 key found in 100.
+// word alike: the best is given only this many nats ahead of any other, and
+// a key found letter by letter only when each of its letters leads its next
+// best by as much ("OBER WENN IE SINGESCHPBGSEN" has a letter that leads by
+// nothing). On those sentences, 2 nats halved the wrong keys given (from 1 %
+// to 0.5 %) and cost 1 key found in 100.
 constexpr double kMinWordsMargin = 2.0;
 // On short texts too, where the best of many keys fits random letters by
 // chance, the price of the key letters is margin enough: of 200 texts of 30
@@ -121,7 +123,7 @@ void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capita
 
     guess->letter_divergence = LetterDivergence(LetterModelOf(best->model), capitals, n, best->key);
     const bool refused =
-        best->score < min_score || guess->margin < min_margin ||
+        best->score < min_score || guess->margin < min_margin || (best->letter_by_letter && best->weakest_lead < min_margin) ||
         guess->letter_divergence > kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
     guess->kind = refused ? KeyGuess::NoLanguage : KeyGuess::Found;
     if (!refused) guess->key = best->key;

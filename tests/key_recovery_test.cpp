@@ -360,9 +360,11 @@ TEST(KeyRecoveryWords, FindsTheWordKeyOfAOneLineMessage) {
 }
 
 // What a short message may also hold: a word said again, which a longer key
-// decodes alike in every copy; and a twin of the key in the list, one letter
-// off, that reads the message almost as well. Neither may give a wrong key.
-TEST(KeyRecoveryWords, RepeatsAndTwinsGiveNoWrongKey) {
+// decodes alike in every copy; a twin of the key in the list, one letter
+// off, that reads the message almost as well; a random key nearly as long
+// as the message, one of whose letters the text cannot tell. None may give a
+// wrong key.
+TEST(KeyRecoveryWords, NearReadingsGiveNoWrongKey) {
     const struct {
         const char* plain;
         const char* key;
@@ -373,6 +375,7 @@ TEST(KeyRecoveryWords, RepeatsAndTwinsGiveNoWrongKey) {
         {"JE SAIS ! JE SAIS !", "M", false},
         {"AVEZ-VOUS VU CET \xC9" "CRAN ?", "REDRESSERONT", false},
         {"WIE GEHT ES DIR?", "EINGEKLAGTEN", false},
+        {"ABER WENN ER EINGESCHLOSSEN IST, WERDEN SIE IHN UMBRINGEN!", "PNJQJGDJHO", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
@@ -471,6 +474,25 @@ TEST(KeyRecoveryCrib, ACribElsewhereForcesNothing) {
         EXPECT_EQ(with.kind, without.kind);
         EXPECT_EQ(with.key, without.key);
     }
+}
+
+// A crib that fits over a like word of the message (« TU PREGUNTA? » over
+// « ME PREGUNTO ») fixes a key right in most of its letters: it reads the
+// text far better than random letters, yet a letter changed reads it better
+// still, so the key is searched for as without the crib.
+TEST(KeyRecoveryCrib, ACribOverALikeWordForcesNothing) {
+    const std::string coded = Coded(
+        "EL HOMBRE MISTERIOSO MURI\xD3 DE UN ATAQUE CARD\xCD" "ACO CAUSADO POR MIEDO. TEN\xCD" "A UN PEQUE\xD1O CUBO DE "
+        "DATOS EN SU CUERPO. ME PREGUNTO QU\xC9 ESTAR\xC1 EN \xC9L...",
+        "TABACALERA");
+    const Crib crib(Cp1252ToUtf8("TU PREGUNTA?"));
+    KeyRecovery recovery;
+    recovery.Feed(coded.data(), coded.size());
+    const KeyGuess with = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words(), &crib);
+    EXPECT_FALSE(with.crib_sure);
+    EXPECT_EQ(with.crib, KeyGuess::Unused);
+    EXPECT_EQ(with.kind, KeyGuess::Found);
+    EXPECT_EQ(with.key, "TABACALERA");
 }
 
 TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
