@@ -140,7 +140,9 @@ TEST_P(KeyRule, Verdict) {
     const KeyCase& c = GetParam();
     const KeyVerdict v = CheckKey(c.key);
     EXPECT_EQ(v.kind, c.kind);
-    if (c.kind == KeyVerdict::WrongByte) EXPECT_EQ(v.position, c.position);
+    if (c.kind == KeyVerdict::WrongByte) {
+        EXPECT_EQ(v.position, c.position);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cipher, KeyRule, ::testing::ValuesIn(kKeyCases),

@@ -672,7 +672,8 @@ const std::string kShortCoded = Encoded(UpperCase1252(kShortMessage), "MAISON");
 
 // A crib, given or read from a file's first line, lets a message too short
 // for the search alone give its key; --verbose tells where it was laid. One
-// that is not in the message is said to have been left aside.
+// that is not in the message, or that gives there no key that reads, is said
+// to have been left aside.
 TEST(CliCrack, CribFixesTheKeyLettersUnderIt) {
     const std::string coded = Encoded("RDV A MIDI DEVANT LA GARE.", "QZRVXK");  // 20 capitals, no word key
     TempDir dir;
@@ -698,6 +699,11 @@ TEST(CliCrack, CribFixesTheKeyLettersUnderIt) {
          Encoded("A MIDI", "QZ"), 0, "QZ\n", ""},
         {"not in the message", {"crack", "--crib", "BONJOUR"}, kShortCoded, 0, "MAISON\n",
          "quibex-cli: the crib fits nowhere in the coded text: key searched without it\n"},
+        {"over a like word only", {"crack", "--crib", "TU PREGUNTA?"},
+         Encoded("EL HOMBRE MISTERIOSO MURI\xD3 DE UN ATAQUE CARD\xCD" "ACO CAUSADO POR MIEDO. TEN\xCD" "A UN PEQUE\xD1O "
+                 "CUBO DE DATOS EN SU CUERPO. ME PREGUNTO QU\xC9 ESTAR\xC1 EN \xC9L...",
+                 "TABACALERA"),
+         0, "TABACALERA\n", "quibex-cli: the crib fits at 1 place but gives no key that reads: key searched without it\n"},
         {"a missing file", {"crack", "--crib-file", (dir / "none.txt").string()}, coded, 3, "", "none.txt: "},
     };
     for (const auto& c : cases) {

@@ -327,7 +327,9 @@ TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
         const KeyGuess guess = GuessOf(c.text, KeyRecovery::kDefaultMaxLength, c.languages, c.lists);
         EXPECT_EQ(guess.min_capitals, c.min_capitals);
         EXPECT_EQ(guess.kind, c.kind);
-        if (c.kind == KeyGuess::Found) EXPECT_EQ(guess.key, "MAISON");
+        if (c.kind == KeyGuess::Found) {
+            EXPECT_EQ(guess.key, "MAISON");
+        }
     }
 }
 
@@ -380,8 +382,12 @@ TEST(KeyRecoveryWords, NearReadingsGiveNoWrongKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
         const KeyGuess guess = GuessWithWords(Coded(c.plain, c.key));
-        if (c.found) EXPECT_EQ(guess.kind, KeyGuess::Found);
-        if (guess.kind == KeyGuess::Found) EXPECT_EQ(guess.key, c.key);
+        if (c.found) {
+            EXPECT_EQ(guess.kind, KeyGuess::Found);
+        }
+        if (guess.kind == KeyGuess::Found) {
+            EXPECT_EQ(guess.key, c.key);
+        }
     }
 }
 

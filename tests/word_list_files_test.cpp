@@ -52,7 +52,9 @@ TEST(WordListFiles, LoadsFromTheFirstFolderThatHasAList) {
         EXPECT_EQ(lists.Count(KeyLanguage::Italian), 0u);
         for (const std::string& path : read) {
             EXPECT_EQ(path.find("italian"), std::string::npos) << path;
-            if (c.names == ListNames::OursOnly) EXPECT_NE(path.find(".txt"), std::string::npos) << path;
+            if (c.names == ListNames::OursOnly) {
+                EXPECT_NE(path.find(".txt"), std::string::npos) << path;
+            }
         }
     }
 }
