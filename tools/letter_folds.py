@@ -43,3 +43,15 @@ def text_fold(ch):
     if "A" <= ch <= "Z":
         return ch
     return TEXT_FOLDS.get(ch)
+
+
+def folded_word(word):
+    """A list's word as capitals A-Z, its letters folded as the program folds
+    them, or None when it holds anything else."""
+    out = []
+    for ch in word:
+        fold = word_fold(ch)
+        if fold is None:
+            return None
+        out.append(fold)
+    return "".join(out)

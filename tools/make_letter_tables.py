@@ -292,18 +292,6 @@ def word_cost(quads, word):
     return cost
 
 
-def folded_word(word):
-    """A list's word as capitals A-Z, its letters folded as the program folds
-    them, or None when it holds anything else."""
-    out = []
-    for ch in word:
-        fold = letter_folds.word_fold(ch)
-        if fold is None:
-            return None
-        out.append(fold)
-    return "".join(out)
-
-
 def word_model(counted, kept, listed, quads):
     """The whole-word model: each word of the vocabulary (the manuals' words
     seen MIN_VOCABULARY_COUNT times or more, and the list words) has the
@@ -473,7 +461,7 @@ def main():
                 boundary = quantised(kneser_ney(manuals * args.manual_weight + listed, BOUNDARY_SYMBOLS))
                 boundary_models.append(("%s: %d symbols of manuals (counted %d times), %d of %d list words" % (
                     NAMES[code], len(manuals), args.manual_weight, len(listed), len(words)), boundary))
-                keys = {key for key in map(folded_word, words) if key}
+                keys = {key for key in map(letter_folds.folded_word, words) if key}
                 word_models.append((NAMES[code], word_model(manuals, list(boundary_stream("\n".join(kept))), keys,
                                                             boundary)))
         out.write("};\n")

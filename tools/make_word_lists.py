@@ -32,14 +32,8 @@ MIN_LETTERS, MAX_LETTERS = 3, 12
 
 def key_of(word):
     """The word as a key of capitals A-Z, or None."""
-    out = []
-    for c in word:
-        fold = letter_folds.word_fold(c)
-        if fold is None:
-            return None
-        out.append(fold)
-    key = "".join(out)
-    return key if MIN_LETTERS <= len(key) <= MAX_LETTERS else None
+    key = letter_folds.folded_word(word)
+    return key if key and MIN_LETTERS <= len(key) <= MAX_LETTERS else None
 
 
 def package_version(package):
