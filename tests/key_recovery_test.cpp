@@ -286,6 +286,28 @@ TEST(KeyRecoveryWords, FindsTheWordKeyOfAShortMessage) {
     }
 }
 
+// Messages run together, each coded with a long word of its language's list:
+// the letters alone cannot tell the key from its neighbours (or read a wrong
+// one), the words the key decodes them to can.
+TEST(KeyRecoveryWords, FindsTheLongWordKeyOfAMessageRunTogether) {
+    const struct {
+        const char* plain;
+        const char* key;
+        KeyLanguage language;
+    } cases[] = {
+        {"J'AI OUBLIE MES CLES CHEZ TOI HIER SOIR", "GRENOUILLES", KeyLanguage::French},
+        {"THE MONEY IS HIDDEN UNDER THE KITCHEN FLOOR", "BLACKSMITH", KeyLanguage::English},
+        {"NOS VEMOS MANANA EN LA PLAZA DEL PUEBLO", "GUITARRA", KeyLanguage::Spanish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        const KeyGuess guess = GuessWithWords(Coded(Glued(c.plain), c.key));
+        ASSERT_EQ(guess.kind, KeyGuess::Found);
+        EXPECT_EQ(guess.key, c.key);
+        EXPECT_EQ(guess.language, c.language);
+    }
+}
+
 // With a list of a language searched, 20 capitals are enough, and 12 where
 // the text has word boundaries; without, 30. Groups of one length are no
 // words.

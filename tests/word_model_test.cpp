@@ -1,9 +1,11 @@
-// Whole words: what the words of a decoded text add to its letters' score.
+// Whole words: what the words of a decoded text add to its letters' score,
+// as it stands and run together.
 #include "analysis/word_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,64 @@ TEST(WordModel, AWordAgainCostsLittle) {
         const double copy = letters - (WordGain(twice, kFrench, "A", nullptr) - WordGain(once, kFrench, "A", nullptr));
         EXPECT_GT(copy, 0);
         EXPECT_LE(copy, std::log(10.0) + 1e-9);
+    }
+}
+
+// Capitals A..Z run together, as the key recovery reads them.
+QuadText RunTogether(const std::string& capitals) {
+    std::vector<std::uint8_t> letters;
+    for (const char c : capitals) letters.push_back(static_cast<std::uint8_t>(c - 'A'));
+    return GluedText(letters.data(), letters.size());
+}
+
+double RunTogetherGainOf(const std::string& plain, const WordLists* lists = nullptr) {
+    return WordGain(RunTogether(plain), kFrench, "A", lists);
+}
+
+// Run together, the words are found where the key puts them, and a sentence
+// reads better as words than as letters.
+TEST(WordModelRunTogether, ReadsTheWordsTheKeyDecodes) {
+    const std::string plain = "LESHIRONDELLESVOLENT";
+    std::string coded = plain;
+    CoderTexte(coded.data(), coded.size(), "PAPILLON");
+    const double gain = WordGain(RunTogether(coded), kFrench, "PAPILLON", nullptr);
+    EXPECT_DOUBLE_EQ(gain, RunTogetherGainOf(plain));
+    EXPECT_GT(gain, 3);
+}
+
+// Random letters, however they are cut, still read worse than random letters:
+// every word, known or not, pays for the boundary after it, and an unknown
+// one for its strangeness.
+TEST(WordModelRunTogether, RandomLettersStayBelowRandom) {
+    std::uint32_t state = 20261218;
+    for (const std::size_t length : {12, 30, 60, 150, 400}) {
+        std::string letters;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            letters.push_back(static_cast<char>('A' + (state >> 16) % 26));
+        }
+        SCOPED_TRACE(letters);
+        const QuadText text = RunTogether(letters);
+        const double by_letters = text.null_nats - static_cast<double>(QuadSearch(text, kFrench).Cost({0})) / kQuadStepsPerNat;
+        EXPECT_LT(by_letters + WordGain(text, kFrench, "A", nullptr), 0);
+    }
+}
+
+// A word of the lists that the manuals lack reads as a word only with them.
+TEST(WordModelRunTogether, ListWordsCountWithTheirList) {
+    WordLists lists;
+    lists.Add(KeyLanguage::French, "grenouilles\n");
+    const std::string plain = "LESGRENOUILLESCHANTENT";
+    EXPECT_GT(RunTogetherGainOf(plain, &lists), RunTogetherGainOf(plain) + 1.5);
+}
+
+// Texts too short for a window of four, and runs far longer than any word,
+// still get a sound gain.
+TEST(WordModelRunTogether, ShortAndWordlessTextsAreRead) {
+    for (const std::string& text : {std::string(), std::string("E"), std::string("LES"), std::string(400, 'E'),
+                                   std::string("QWXZKJQWXZKJQWXZKJQWXZKJQWXZKJQWXZKJ")}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(std::isfinite(RunTogetherGainOf(text)));
     }
 }
 
