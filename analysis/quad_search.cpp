@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "analysis/key_search.h"
 
@@ -144,8 +143,8 @@ QuadKey QuadSearch::Best(const std::vector<int>& start, int restarts, std::uint3
     const std::size_t length = start.size();
     QuadKey best;
     if (std::pow(26.0, static_cast<double>(length)) * static_cast<double>(n_) <= kExhaustiveWork) {
-        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length),
-                                                 std::numeric_limits<long long>::max());
+        // The best key costs no more than the start: a bound from the first key on.
+        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length), Cost(start));
         best.key = every.best_key;
         best.cost = every.best_cost;
     } else {
