@@ -139,25 +139,27 @@ long long QuadSearch::WeakestLead(const std::vector<int>& key) const {
     return std::max<long long>(weakest, 0);
 }
 
-QuadKey QuadSearch::Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const {
-    const std::size_t length = start.size();
-    QuadKey best;
+QuadKey QuadSearch::Climbed(const std::vector<int>& start) const {
+    QuadKey climbed;
+    climbed.key = start;
+    climbed.cost = Climb(climbed.key);
+    return climbed;
+}
+
+void QuadSearch::Improve(QuadKey& key, int restarts, std::uint32_t seed) const {
+    const std::size_t length = key.key.size();
     if (std::pow(26.0, static_cast<double>(length)) * static_cast<double>(n_) <= kExhaustiveWork) {
-        // The best key costs no more than the start: a bound from the first key on.
-        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length), Cost(start));
-        best.key = every.best_key;
-        best.cost = every.best_cost;
-    } else {
-        best.key = start;
-        best.cost = Climb(best.key);
-        Draw draw(seed);
-        std::vector<int> key(length);
-        for (int r = 0; r < restarts; ++r) {
-            for (int& letter : key) letter = draw.Letter();
-            const long long cost = Climb(key);
-            if (cost < best.cost) best.key = key, best.cost = cost;
-        }
+        // The best key costs no more than the climbed one: a bound from the first key on.
+        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length), key.cost);
+        key.key = every.best_key;
+        key.cost = every.best_cost;
+        return;
     }
-    best.weakest_lead = WeakestLead(best.key);
-    return best;
+    Draw draw(seed);
+    std::vector<int> trial(length);
+    for (int r = 0; r < restarts; ++r) {
+        for (int& letter : trial) letter = draw.Letter();
+        const long long cost = Climb(trial);
+        if (cost < key.cost) key.key = trial, key.cost = cost;
+    }
 }

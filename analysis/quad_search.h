@@ -39,10 +39,13 @@ public:
     // The text (kept by reference) and the language, as an index of kLetterModels.
     QuadSearch(const QuadText& text, int language);
 
-    // The best key of start.size() letters: every key when there are few
-    // enough (key_search.h), else start and `restarts` seeded random keys, each improved one
-    // letter at a time until no single change helps.
-    QuadKey Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const;
+    // The start improved one letter at a time until no single change helps
+    // (weakest_lead not set).
+    QuadKey Climbed(const std::vector<int>& start) const;
+    // A climbed key made the best of its length: every key when there are
+    // few enough (key_search.h), else it or the best of `restarts` seeded
+    // random keys, each climbed.
+    void Improve(QuadKey& key, int restarts, std::uint32_t seed) const;
 
     long long Cost(const std::vector<int>& key) const;
     // Between the least sure key letter and its best other letter, the
