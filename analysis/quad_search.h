@@ -58,8 +58,9 @@ public:
 
 private:
     long long Climb(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
-    // The cost of the windows that column j touches, key letter j set to s.
-    long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
+    // The cost of the windows that column j of a key of `length` letters
+    // (4 or more) touches, for each of the 26 letters at it: costs[s].
+    void ColumnCosts(std::size_t length, std::size_t j, std::vector<std::uint8_t>& plain, long long* costs) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
 
     const QuadText& text_;
