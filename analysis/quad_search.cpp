@@ -66,9 +66,11 @@ void QuadSearch::ColumnCosts(std::size_t length, std::size_t j, std::vector<std:
         std::size_t weights[4];
         int windows = 0;
         for (std::size_t end = std::max<std::size_t>(at, 3); end <= at + 3 && end < size; ++end, ++windows) {
-            bases[windows] = ((plain[end - 3] * alphabet + plain[end - 2]) * alphabet + plain[end - 1]) * alphabet + plain[end];
-            weights[windows] = end == at ? 1 : end == at + 1 ? alphabet : end == at + 2 ? alphabet * alphabet
-                                                                                        : alphabet * alphabet * alphabet;
+            bases[windows] =
+                ((plain[end - 3] * alphabet + plain[end - 2]) * alphabet + plain[end - 1]) * alphabet + plain[end];
+            // The capital's place in the window, from its end, gives its term's weight.
+            weights[windows] = 1;
+            for (std::size_t place = at; place < end; ++place) weights[windows] *= alphabet;
         }
         plain[at] = kept;
         const int coded = text_.symbols[at];

@@ -25,9 +25,6 @@ struct QuadKey {
     // -16 ln P of the decoded symbols from the fourth on, each after the
     // three before it: lower is better.
     long long cost = 0;
-    // Between the least sure key letter and its best other letter, the others
-    // held, in the same units.
-    long long weakest_lead = 0;
 };
 
 class QuadSearch {
@@ -39,8 +36,7 @@ public:
     // The text (kept by reference) and the language, as an index of kLetterModels.
     QuadSearch(const QuadText& text, int language);
 
-    // The start improved one letter at a time until no single change helps
-    // (weakest_lead not set).
+    // The start improved one letter at a time until no single change helps.
     QuadKey Climbed(const std::vector<int>& start) const;
     // A climbed key made the best of its length: every key when there are
     // few enough (key_search.h), else it or the best of `restarts` seeded
@@ -49,7 +45,7 @@ public:
 
     long long Cost(const std::vector<int>& key) const;
     // Between the least sure key letter and its best other letter, the
-    // others held: QuadKey::weakest_lead.
+    // others held, in the units of QuadKey::cost.
     long long WeakestLead(const std::vector<int>& key) const;
 
     // Improves the letters of key that are not fixed, one at a time, until
