@@ -37,7 +37,7 @@ std::vector<int> FillFree(const QuadSearch& search, const CribKey& crib_key, std
 }  // namespace
 
 std::vector<CribCandidate> SearchCribKeys(const QuadText& text, const Crib& crib, bool as_words, const CribKeys& keys,
-                                          unsigned languages, std::size_t max_length) {
+                                          unsigned languages, unsigned open_languages, std::size_t max_length) {
     std::vector<CribCandidate> kept;
     if (keys.keys.empty()) return kept;
     const std::vector<std::uint8_t> laid = crib.Laid(as_words);
@@ -60,7 +60,7 @@ std::vector<CribCandidate> SearchCribKeys(const QuadText& text, const Crib& crib
                 candidate.key = crib_key.shifts;
                 cost = search.Cost(candidate.key);
             } else {
-                if (length > max_length) continue;
+                if (length > max_length || !HasModel(open_languages, m)) continue;
                 candidate.key = FillFree(search, crib_key, candidate.fixed, &cost);
             }
             candidate.score = text.null_nats - static_cast<double>(cost) / kQuadStepsPerNat -

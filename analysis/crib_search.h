@@ -26,6 +26,8 @@ struct CribCandidate {
 
 // The best few candidates of each language of the set (bit m for model m)
 // among the keys, of at most max_length letters where the crib leaves some
-// free, on the text read as words or not, best first.
+// free, on the text read as words or not, best first. The keys with free
+// letters, whose search is dear, are tried in the languages of
+// open_languages only.
 std::vector<CribCandidate> SearchCribKeys(const QuadText& text, const Crib& crib, bool as_words, const CribKeys& keys,
-                                          unsigned languages, std::size_t max_length);
+                                          unsigned languages, unsigned open_languages, std::size_t max_length);

@@ -15,11 +15,14 @@
 // until no change helps. On a text of a few hundred capitals or fewer, the
 // key is then searched under each language's order-4 letter model: every key
 // when 26^length times the capitals is small, else the refined key and a few
-// seeded random keys, each improved one letter at a time. Lengths and
-// languages compete on the log-likelihood of the decoded capitals above that
-// of random letters, less a price per key letter so that multiples of the
-// true length do not win by overfitting; a text whose best key does not beat
-// random letters is refused. The winner is reduced to its shortest period.
+// seeded random keys, each improved one letter at a time; a language whose
+// refined keys, once improved, are far behind the best of all is spared
+// those searches, and the words of its list and a crib's free letters.
+// Lengths and languages compete on the log-likelihood of the decoded
+// capitals above that of random letters, less a price per key letter so
+// that multiples of the true length do not win by overfitting; a text
+// whose best key does not beat random letters is refused. The winner is
+// reduced to its shortest period.
 // The languages are French, English, German, Spanish and Italian; a caller
 // may restrict the search to some of them.
 //

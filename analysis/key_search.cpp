@@ -57,8 +57,11 @@ KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator key
         std::size_t d = std::min(keys.Shared(), valid);
         for (; d < length; ++d) {
             for (const std::uint32_t p : layout.columns[d]) plain[p] = kMinus.at[text.symbols[p]][key[d]];
+            // Windows cost nothing below 0: once over the limit, the rest of
+            // them need not be added.
             long long cost = partial[d];
-            for (const std::uint32_t p : layout.windows[d]) cost += WindowCost(quads, alphabet, plain.data(), p);
+            for (const std::uint32_t p : layout.windows[d])
+                if ((cost += WindowCost(quads, alphabet, plain.data(), p)) > limit) break;
             partial[d + 1] = cost;
             if (cost > limit) break;
         }

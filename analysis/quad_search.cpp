@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "analysis/key_search.h"
 
@@ -50,22 +49,38 @@ long long QuadSearch::Cost(const std::vector<int>& key) const {
     return cost;
 }
 
-long long QuadSearch::ColumnCost(const std::vector<int>& key, std::size_t j, int s,
-                                 std::vector<std::uint8_t>& plain) const {
+void QuadSearch::ColumnCosts(std::size_t length, std::size_t j, std::vector<std::uint8_t>& plain,
+                             long long* costs) const {
     // With at least four key letters, a window of four symbols holds one
-    // capital of column j at most, so each window is counted once.
-    const std::size_t length = key.size();
+    // capital of column j at most, so each window is counted once. The
+    // index of a window in the model is the same for every letter at the
+    // capital but for that letter's term: it is found once, not 26 times.
+    std::fill_n(costs, kLetters, 0);
     const std::size_t size = plain.size();
-    long long cost = 0;
+    const std::size_t alphabet = static_cast<std::size_t>(text_.alphabet);
     for (std::size_t k = j; k < n_; k += length) {
         const std::uint32_t at = text_.capitals[k];
         const std::uint8_t kept = plain[at];
-        plain[at] = static_cast<std::uint8_t>(Minus(text_.symbols[at], s));
-        for (std::size_t end = std::max<std::size_t>(at, 3); end <= at + 3 && end < size; ++end)
-            cost += WindowCost(quads_, text_.alphabet, plain.data(), end);
+        plain[at] = 0;
+        std::size_t bases[4];
+        std::size_t weights[4];
+        int windows = 0;
+        for (std::size_t end = std::max<std::size_t>(at, 3); end <= at + 3 && end < size; ++end, ++windows) {
+            bases[windows] =
+                ((plain[end - 3] * alphabet + plain[end - 2]) * alphabet + plain[end - 1]) * alphabet + plain[end];
+            // The capital's place in the window, from its end, gives its term's weight.
+            weights[windows] = 1;
+            for (std::size_t place = at; place < end; ++place) weights[windows] *= alphabet;
+        }
         plain[at] = kept;
+        const int coded = text_.symbols[at];
+        for (int s = 0; s < kLetters; ++s) {
+            const std::size_t letter = static_cast<std::size_t>(Minus(coded, s));
+            long long cost = 0;
+            for (int w = 0; w < windows; ++w) cost += quads_[bases[w] + letter * weights[w]];
+            costs[s] += cost;
+        }
     }
-    return cost;
 }
 
 long long QuadSearch::Climb(std::vector<int>& key, const std::vector<bool>* fixed) const {
@@ -79,12 +94,11 @@ long long QuadSearch::Climb(std::vector<int>& key, const std::vector<bool>* fixe
             int best = key[j];
             long long best_cost = 0;
             if (length >= 4) {
-                best_cost = ColumnCost(key, j, key[j], plain);
-                for (int s = 0; s < kLetters; ++s) {
-                    if (s == key[j]) continue;
-                    const long long cost = ColumnCost(key, j, s, plain);
-                    if (cost < best_cost) best = s, best_cost = cost;
-                }
+                long long costs[kLetters];
+                ColumnCosts(length, j, plain, costs);
+                best_cost = costs[key[j]];
+                for (int s = 0; s < kLetters; ++s)
+                    if (s != key[j] && costs[s] < best_cost) best = s, best_cost = costs[s];
             } else {
                 std::vector<int> trial = key;
                 best_cost = Cost(trial);
@@ -112,14 +126,13 @@ long long QuadSearch::WeakestLead(const std::vector<int>& key) const {
         // Only the windows that column j touches change with its letter.
         std::vector<std::uint8_t> plain;
         Decode(key, plain);
+        long long costs[kLetters];
         for (std::size_t j = 0; j < key.size(); ++j) {
-            const long long cost = ColumnCost(key, j, key[j], plain);
+            ColumnCosts(key.size(), j, plain, costs);
+            const long long cost = costs[key[j]];
             long long other = -1;
-            for (int s = 0; s < kLetters; ++s) {
-                if (s == key[j]) continue;
-                const long long c = ColumnCost(key, j, s, plain);
-                if (other < 0 || c < other) other = c;
-            }
+            for (int s = 0; s < kLetters; ++s)
+                if (s != key[j] && (other < 0 || costs[s] < other)) other = costs[s];
             if (weakest < 0 || other - cost < weakest) weakest = other - cost;
         }
         return std::max<long long>(weakest, 0);
@@ -140,25 +153,27 @@ long long QuadSearch::WeakestLead(const std::vector<int>& key) const {
     return std::max<long long>(weakest, 0);
 }
 
-QuadKey QuadSearch::Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const {
-    const std::size_t length = start.size();
-    QuadKey best;
+QuadKey QuadSearch::Climbed(const std::vector<int>& start) const {
+    QuadKey climbed;
+    climbed.key = start;
+    climbed.cost = Climb(climbed.key);
+    return climbed;
+}
+
+void QuadSearch::Improve(QuadKey& key, int restarts, std::uint32_t seed) const {
+    const std::size_t length = key.key.size();
     if (std::pow(26.0, static_cast<double>(length)) * static_cast<double>(n_) <= kExhaustiveWork) {
-        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length),
-                                                 std::numeric_limits<long long>::max());
-        best.key = every.best_key;
-        best.cost = every.best_cost;
-    } else {
-        best.key = start;
-        best.cost = Climb(best.key);
-        Draw draw(seed);
-        std::vector<int> key(length);
-        for (int r = 0; r < restarts; ++r) {
-            for (int& letter : key) letter = draw.Letter();
-            const long long cost = Climb(key);
-            if (cost < best.cost) best.key = key, best.cost = cost;
-        }
+        // The best key costs no more than the climbed one: a bound from the first key on.
+        const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length), key.cost);
+        key.key = every.best_key;
+        key.cost = every.best_cost;
+        return;
     }
-    best.weakest_lead = WeakestLead(best.key);
-    return best;
+    Draw draw(seed);
+    std::vector<int> trial(length);
+    for (int r = 0; r < restarts; ++r) {
+        for (int& letter : trial) letter = draw.Letter();
+        const long long cost = Climb(trial);
+        if (cost < key.cost) key.key = trial, key.cost = cost;
+    }
 }

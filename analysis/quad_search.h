@@ -25,9 +25,6 @@ struct QuadKey {
     // -16 ln P of the decoded symbols from the fourth on, each after the
     // three before it: lower is better.
     long long cost = 0;
-    // Between the least sure key letter and its best other letter, the others
-    // held, in the same units.
-    long long weakest_lead = 0;
 };
 
 class QuadSearch {
@@ -39,14 +36,16 @@ public:
     // The text (kept by reference) and the language, as an index of kLetterModels.
     QuadSearch(const QuadText& text, int language);
 
-    // The best key of start.size() letters: every key when there are few
-    // enough (key_search.h), else start and `restarts` seeded random keys, each improved one
-    // letter at a time until no single change helps.
-    QuadKey Best(const std::vector<int>& start, int restarts, std::uint32_t seed) const;
+    // The start improved one letter at a time until no single change helps.
+    QuadKey Climbed(const std::vector<int>& start) const;
+    // A climbed key made the best of its length: every key when there are
+    // few enough (key_search.h), else it or the best of `restarts` seeded
+    // random keys, each climbed.
+    void Improve(QuadKey& key, int restarts, std::uint32_t seed) const;
 
     long long Cost(const std::vector<int>& key) const;
     // Between the least sure key letter and its best other letter, the
-    // others held: QuadKey::weakest_lead.
+    // others held, in the units of QuadKey::cost.
     long long WeakestLead(const std::vector<int>& key) const;
 
     // Improves the letters of key that are not fixed, one at a time, until
@@ -55,8 +54,9 @@ public:
 
 private:
     long long Climb(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
-    // The cost of the windows that column j touches, key letter j set to s.
-    long long ColumnCost(const std::vector<int>& key, std::size_t j, int s, std::vector<std::uint8_t>& plain) const;
+    // The cost of the windows that column j of a key of `length` letters
+    // (4 or more) touches, for each of the 26 letters at it: costs[s].
+    void ColumnCosts(std::size_t length, std::size_t j, std::vector<std::uint8_t>& plain, long long* costs) const;
     void Decode(const std::vector<int>& key, std::vector<std::uint8_t>& plain) const;
 
     const QuadText& text_;

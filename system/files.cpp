@@ -1,5 +1,6 @@
 #include "system/files.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quibex_system {
@@ -15,6 +16,13 @@ int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* t
     const FileOwner file(OpenFile(path, "rb"));
     if (!file) return ErrnoOr(ENOENT);
     text->clear();
+    // Room for the whole file at once, where its size can be told: growing
+    // the text piece by piece copied a large file over and over.
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) text->reserve(std::min(static_cast<std::size_t>(size), max_bytes));
+        std::rewind(file.get());
+    }
     char buffer[1 << 16];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());

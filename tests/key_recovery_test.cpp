@@ -439,6 +439,44 @@ TEST(KeyRecoveryWords, LettersStillWinWhereTheyFitMuchBetter) {
     EXPECT_FALSE(GuessOf(Coded(Head(English(), 3000), "LIBRARY")).is_word);
 }
 
+// The languages far behind the best key are searched no further (for words,
+// restarts, every key of a length, a crib's free letters): what all five
+// languages give is what the text's own language alone gives, on messages
+// where the others are far behind, with and without a crib that leaves key
+// letters free.
+TEST(KeyRecovery, LanguagesFarBehindChangeNothing) {
+    const struct {
+        KeyLanguage language;
+        std::size_t capitals;
+        const char* key;
+        const char* crib;  // empty for none
+    } cases[] = {
+        {KeyLanguage::English, 40, "CASTLE", ""},
+        {KeyLanguage::French, 60, "MAISON", ""},
+        {KeyLanguage::Italian, 100, "LIMONE", ""},
+        {KeyLanguage::German, 150, "QXJWVKPL", ""},
+        {KeyLanguage::French, 120, "GRENOUIL", "PAQUET"},
+        {KeyLanguage::German, 140, "FLUGHAFEN", "PAKETE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(LanguageName(c.language)) + " " + c.key);
+        const std::string coded = Coded(Head(TextOf(c.language), c.capitals), c.key);
+        const Crib crib(c.crib);
+        KeyRecovery recovery;
+        recovery.Feed(coded.data(), coded.size());
+        const KeyGuess all = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words(), &crib);
+        const KeyGuess alone =
+            recovery.Guess(KeyRecovery::kDefaultMaxLength, LanguageBit(c.language), &Words(), &crib);
+        ASSERT_EQ(all.kind, KeyGuess::Found);
+        EXPECT_EQ(all.key, c.key);
+        EXPECT_EQ(all.language, c.language);
+        EXPECT_EQ(all.key, alone.key);
+        EXPECT_EQ(all.is_word, alone.is_word);
+        EXPECT_EQ(all.crib, alone.crib);
+        EXPECT_DOUBLE_EQ(all.gain_per_capital, alone.gain_per_capital);
+    }
+}
+
 // No word longer than the length asked is tried.
 // The crib rows on a small run of seeded cases of whole sentences: each at
 // the share it must reach, no worse than without the crib where the crib is
