@@ -477,7 +477,6 @@ TEST(KeyRecovery, LanguagesFarBehindChangeNothing) {
     }
 }
 
-// No word longer than the length asked is tried.
 // The crib rows on a small run of seeded cases of whole sentences: each at
 // the share it must reach, no worse than without the crib where the crib is
 // no longer than the key, and no wrong key that the crib would have forced;
@@ -561,6 +560,7 @@ TEST(KeyRecoveryCrib, ACribOverALikeWordForcesNothing) {
     EXPECT_EQ(with.key, "TABACALERA");
 }
 
+// No word longer than the length asked is tried.
 TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
     const std::string coded = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
     EXPECT_EQ(GuessWithWords(coded, 6).key, "MAISON");
