@@ -82,11 +82,5 @@ KeySearchResult SearchKeys(const QuadText& text, int language, KeyEnumerator key
         }
         keys.Next();
     }
-    if (!cheapest.empty()) {
-        result.best_key = cheapest[0].key;
-        result.best = cheapest[0].index;
-        result.best_cost = cheapest[0].cost;
-    }
-    if (cheapest.size() > 1) result.second_cost = cheapest[1].cost;
     return result;
 }

@@ -165,8 +165,8 @@ void QuadSearch::Improve(QuadKey& key, int restarts, std::uint32_t seed) const {
     if (std::pow(26.0, static_cast<double>(length)) * static_cast<double>(n_) <= kExhaustiveWork) {
         // The best key costs no more than the climbed one: a bound from the first key on.
         const KeySearchResult every = SearchKeys(text_, language_, KeyEnumerator::EveryKey(length), key.cost);
-        key.key = every.best_key;
-        key.cost = every.best_cost;
+        key.key = every.cheapest[0].key;
+        key.cost = every.cheapest[0].cost;
         return;
     }
     Draw draw(seed);

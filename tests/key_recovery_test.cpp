@@ -618,10 +618,10 @@ TEST(KeySearch, EqualsTryingEveryKeyInFull) {
         std::sort(sorted.begin(), sorted.end());
 
         const KeySearchResult unbounded = SearchKeys(text, french, c.keys, 1LL << 40);
-        EXPECT_EQ(unbounded.best_cost, sorted[0]);
-        EXPECT_EQ(costs[unbounded.best], sorted[0]);
-        EXPECT_EQ(unbounded.best_key, c.all[unbounded.best]);
-        EXPECT_EQ(unbounded.second_cost, sorted[1]);
+        EXPECT_EQ(unbounded.CostOf(0), sorted[0]);
+        EXPECT_EQ(costs[unbounded.cheapest[0].index], sorted[0]);
+        EXPECT_EQ(unbounded.cheapest[0].key, c.all[unbounded.cheapest[0].index]);
+        EXPECT_EQ(unbounded.CostOf(1), sorted[1]);
         // Asked for more, it keeps the cheapest in order, each at its own cost.
         const KeySearchResult five = SearchKeys(text, french, c.keys, 1LL << 40, 5);
         ASSERT_EQ(five.cheapest.size(), 5u);
@@ -633,10 +633,10 @@ TEST(KeySearch, EqualsTryingEveryKeyInFull) {
 
         // A bound at the best cost lets the best through alone when it is unique.
         const KeySearchResult tight = SearchKeys(text, french, c.keys, sorted[0]);
-        EXPECT_EQ(tight.best_cost, sorted[0]);
-        EXPECT_EQ(tight.second_cost, sorted[1] == sorted[0] ? sorted[0] : -1);
+        EXPECT_EQ(tight.CostOf(0), sorted[0]);
+        EXPECT_EQ(tight.CostOf(1), sorted[1] == sorted[0] ? sorted[0] : -1);
         const KeySearchResult below = SearchKeys(text, french, c.keys, sorted[0] - 1);
-        EXPECT_LT(below.best_cost, 0);
+        EXPECT_LT(below.CostOf(0), 0);
     }
 }
 
