@@ -15,7 +15,8 @@ const double kLogOdds = std::log(2.0);
 constexpr std::size_t kKeptPerLanguage = 3;
 
 // The key with its free letters searched: from every letter A, and from a
-// few drawn starts, each climbed with the crib's letters held.
+// few drawn starts, each climbed with the crib's letters held; the best
+// then polished.
 std::vector<int> FillFree(const QuadSearch& search, const CribKey& crib_key, std::vector<bool>& fixed, long long* cost) {
     std::vector<int> best(crib_key.shifts.size());
     for (std::size_t j = 0; j < best.size(); ++j) fixed[j] = crib_key.shifts[j] != kFreeShift;
@@ -31,6 +32,7 @@ std::vector<int> FillFree(const QuadSearch& search, const CribKey& crib_key, std
         const long long c = search.ClimbFree(key, fixed);
         if (start == 0 || c < *cost) best = key, *cost = c;
     }
+    *cost = search.Polish(best, &fixed);
     return best;
 }
 

@@ -111,13 +111,63 @@ long long QuadSearch::Climb(std::vector<int>& key, const std::vector<bool>* fixe
             }
             if (best != key[j]) {
                 key[j] = best;
-                for (std::size_t k = j; k < n_; k += length)
-                    plain[text_.capitals[k]] = static_cast<std::uint8_t>(Minus(text_.symbols[text_.capitals[k]], best));
+                SetColumn(length, j, best, plain);
                 again = true;
             }
         }
     }
     return Cost(key);
+}
+
+void QuadSearch::SetColumn(std::size_t length, std::size_t j, int letter, std::vector<std::uint8_t>& plain) const {
+    for (std::size_t k = j; k < n_; k += length)
+        plain[text_.capitals[k]] = static_cast<std::uint8_t>(Minus(text_.symbols[text_.capitals[k]], letter));
+}
+
+long long QuadSearch::BestPairChange(const std::vector<int>& key, std::size_t j, std::size_t k,
+                                     std::vector<std::uint8_t>& plain, int* a, int* b) const {
+    // The cost with a at j and b at k, less the cost now, is the change of
+    // column j's windows with k as it is, plus that of column k's windows
+    // with a at j.
+    const std::size_t length = key.size();
+    long long at_j[kLetters];
+    ColumnCosts(length, j, plain, at_j);
+    long long best = 0;
+    long long at_k[kLetters];
+    for (int s = 0; s < kLetters; ++s) {
+        SetColumn(length, j, s, plain);
+        ColumnCosts(length, k, plain, at_k);
+        const long long change_j = at_j[s] - at_j[key[j]];
+        for (int t = 0; t < kLetters; ++t) {
+            const long long change = change_j + at_k[t] - at_k[key[k]];
+            if (change < best) best = change, *a = s, *b = t;
+        }
+    }
+    SetColumn(length, j, key[j], plain);
+    return best;
+}
+
+long long QuadSearch::Polish(std::vector<int>& key, const std::vector<bool>* fixed) const {
+    long long cost = Climb(key, fixed);
+    const std::size_t length = key.size();
+    if (length < 4) return cost;
+    const auto is_free = [&](std::size_t j) { return fixed == nullptr || !(*fixed)[j]; };
+    std::vector<std::uint8_t> plain;
+    for (bool again = true; again;) {
+        again = false;
+        Decode(key, plain);
+        for (std::size_t j = 0; j < length && !again; ++j) {
+            const std::size_t k = (j + 1) % length;
+            int a = 0;
+            int b = 0;
+            if (!is_free(j) || !is_free(k) || BestPairChange(key, j, k, plain, &a, &b) >= 0) continue;
+            key[j] = a;
+            key[k] = b;
+            cost = Climb(key, fixed);
+            again = true;
+        }
+    }
+    return cost;
 }
 
 long long QuadSearch::WeakestLead(const std::vector<int>& key) const {

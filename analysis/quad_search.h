@@ -52,8 +52,23 @@ public:
     // no single change helps; returns the cost of the key then.
     long long ClimbFree(std::vector<int>& key, const std::vector<bool>& fixed) const { return Climb(key, &fixed); }
 
+    // The climb, then two neighbouring letters changed together (the last
+    // and the first too) wherever that helps, and climbed again, until
+    // neither helps. On a short text under a long key, a climb often ends
+    // with two or three neighbouring letters wrong together, which decode a
+    // pair of letters that is common in the language and is wrong; no
+    // single change then helps. About 27 times dearer than a climb's round.
+    // Keys of fewer than four letters are climbed only.
+    long long Polish(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
+
 private:
     long long Climb(std::vector<int>& key, const std::vector<bool>* fixed = nullptr) const;
+    // Of the letters of columns j and k together, the change that lowers the
+    // cost most: its cost change (negative), with the letters in a and b, or
+    // 0 when none helps. The plain symbols are as decoded by the key.
+    long long BestPairChange(const std::vector<int>& key, std::size_t j, std::size_t k, std::vector<std::uint8_t>& plain,
+                             int* a, int* b) const;
+    void SetColumn(std::size_t length, std::size_t j, int letter, std::vector<std::uint8_t>& plain) const;
     // The cost of the windows that column j of a key of `length` letters
     // (4 or more) touches, for each of the 26 letters at it: costs[s].
     void ColumnCosts(std::size_t length, std::size_t j, std::vector<std::uint8_t>& plain, long long* costs) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
+#include "analysis/coded_text.h"
 #include "analysis/crib.h"
 #include "analysis/key_recovery.h"
 #include "analysis/key_search.h"
@@ -637,6 +638,53 @@ TEST(KeySearch, EqualsTryingEveryKeyInFull) {
         EXPECT_EQ(tight.CostOf(1), sorted[1] == sorted[0] ? sorted[0] : -1);
         const KeySearchResult below = SearchKeys(text, french, c.keys, sorted[0] - 1);
         EXPECT_LT(below.CostOf(0), 0);
+    }
+}
+
+// The polish mends the keys that the climb leaves with neighbouring letters
+// wrong together (the last and the first too), where no single change helps,
+// and never changes a letter that is held.
+TEST(QuadSearch, PolishMendsNeighbouringLettersWrongTogether) {
+    const struct {
+        KeyLanguage language;
+        const char* plain;
+        const char* key;
+        const char* climbed;  // where a climb stopped
+    } cases[] = {
+        {KeyLanguage::German, "KAUF PRODUKTE DER NICHOLSON AG. SIE SIND DIE BESTEN.", "ICACNRCWZN", "ICACREYWZN"},
+        {KeyLanguage::Italian, "GRAZIE, ORA SO IL PROBLEMA, MA NON HO TEMPO PER RISOLVERLO.", "NRPMQGNLF", "NRPMQGXUX"},
+        {KeyLanguage::German, "ACHTE AUF DEN SOCKEL, DEN DAS ADD-ON ZUM EINBAUEN BRAUCHT.", "JXJPERCIO", "FXJPERCIN"},
+        {KeyLanguage::English, "YOU AREN'T ALLOWED TO ENTER THROUGH THE BACKDOOR, LEAST OF ALL MAKE ONE...",
+         "HHSCKSYAIA", "ANPCKSYAIA"},
+    };
+    const auto shifts = [](std::string_view letters) {
+        std::vector<int> key;
+        for (const char c : letters) key.push_back(c - 'A');
+        return key;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        CodedText coded;
+        const std::string text = Coded(c.plain, c.key);
+        coded.Feed(text.data(), text.size());
+        const std::vector<std::uint8_t> symbols = coded.Symbols();
+        const QuadText as_it_stands = BoundaryText(symbols.data(), symbols.size());
+        const QuadSearch search(as_it_stands, static_cast<int>(c.language));
+        const std::vector<int> climbed = shifts(c.climbed);
+        ASSERT_EQ(search.Climbed(climbed).key, climbed);
+
+        std::vector<int> polished = climbed;
+        const long long cost = search.Polish(polished);
+        EXPECT_EQ(polished, shifts(c.key));
+        EXPECT_EQ(cost, search.Cost(polished));
+
+        // Held where the climb left them, the wrong letters stay.
+        std::vector<bool> fixed(climbed.size());
+        for (std::size_t j = 0; j < fixed.size(); ++j) fixed[j] = c.climbed[j] != c.key[j];
+        std::vector<int> held = climbed;
+        search.Polish(held, &fixed);
+        for (std::size_t j = 0; j < fixed.size(); ++j)
+            if (fixed[j]) EXPECT_EQ(held[j], climbed[j]) << "letter " << j;
     }
 }
 
