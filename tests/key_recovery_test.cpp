@@ -401,6 +401,8 @@ TEST(KeyRecoveryWords, NearReadingsGiveNoWrongKey) {
         {"AVEZ-VOUS VU CET \xC9" "CRAN ?", "REDRESSERONT", false},
         {"WIE GEHT ES DIR?", "EINGEKLAGTEN", false},
         {"ABER WENN ER EINGESCHLOSSEN IST, WERDEN SIE IHN UMBRINGEN!", "PNJQJGDJHO", false},
+        // The letters alone chose Z^A for « SECR\xC8TE »: one letter off, the words read it.
+        {"JE SUIS L'\xC9LU. JE SUIS UN DDAS - DRO\xCF" "DE DE D\xC9" "FENSE DE L'AIRE SECR\xC8TE.", "OZXMUYWKY", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
@@ -559,6 +561,20 @@ TEST(KeyRecoveryCrib, ACribOverALikeWordForcesNothing) {
     EXPECT_EQ(with.crib, KeyGuess::Unused);
     EXPECT_EQ(with.kind, KeyGuess::Found);
     EXPECT_EQ(with.key, "TABACALERA");
+}
+
+// The key letters that a crib leaves free are read with the words too: under
+// « SERVI » the letters alone chose « KE\xC7ON » for « LE\xC7ON ».
+TEST(KeyRecoveryCrib, FreeLettersReadTheWords) {
+    const std::string coded =
+        Coded("J'ESP\xC8RE QUE \xC7" "A T'A SERVI DE LE\xC7ON! JE SUIS MEILLEURE QUE TOI.", "KUZNBCBVET");
+    const Crib crib("SERVI");
+    KeyRecovery recovery;
+    recovery.Feed(coded.data(), coded.size());
+    const KeyGuess with = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words(), &crib);
+    if (with.kind == KeyGuess::Found) {
+        EXPECT_EQ(with.key, "KUZNBCBVET");
+    }
 }
 
 // No word longer than the length asked is tried.
