@@ -209,7 +209,7 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         }
     };
     const auto coded_case = [&](const std::string& plain, const std::string& key, bool utf8, std::size_t l,
-                                CrackTierResult& total, CrackTierResult& of_language) {
+                                CrackTierResult& total, CrackTierResult& of_language, CrackTierResult& listed) {
         std::string text = plain;
         CoderTexte(text.data(), text.size(), key);
         const KeyGuess found = guess(text, utf8);
@@ -217,6 +217,11 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         const bool right = is_found && found.key == ShortestPeriod(key);
         tally(is_found, right, total, of_language);
         if (is_found && !right) ++result.wrong, ++result.wrong_by_language[l];
+        const auto first = found.candidates.begin();
+        const auto last = first + static_cast<std::ptrdiff_t>(std::min(kListedKeys, found.candidates.size()));
+        ++listed.cases;
+        if (std::any_of(first, last, [&](const KeyCandidate& c) { return c.key == ShortestPeriod(key); }))
+            ++listed.right;
     };
     for (std::size_t c = 0; c < cases; ++c) {
         const std::size_t l = c % texts.size();
@@ -228,8 +233,9 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         std::size_t max_random = std::max<std::size_t>(1, capitals / 10);
         if (row.run_together) max_random = std::min<std::size_t>(max_random, 12);
         coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw, max_word), utf8, l, result.word,
-                   result.word_by_language[l]);
-        coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l]);
+                   result.word_by_language[l], result.word_listed);
+        coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l],
+                   result.random_listed);
         std::string noise = plain;
         for (char& ch : noise)
             if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
