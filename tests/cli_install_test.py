@@ -16,11 +16,14 @@ import unittest
 ROOT = None
 PLAIN = "LE TRESOR EST CACHE DANS LE JARDIN.\n"
 
-# Each prefix, with the files of other programs already in its folders.
+# Each prefix, with the files of other programs already in its folders, and
+# how many times it is installed before its uninstall: an install over an
+# earlier one keeps the folders that one made.
 CASES = [
-    ("the default prefix into an empty DESTDIR", None, []),
+    ("the default prefix into an empty DESTDIR", None, [], 1),
+    ("installed twice", None, [], 2),
     ("another prefix beside other programs' files", "/opt/quibex",
-     ["opt/quibex/bin/other-tool", "opt/quibex/share/man/man1/other-tool.1"]),
+     ["opt/quibex/bin/other-tool", "opt/quibex/share/man/man1/other-tool.1"], 1),
 ]
 
 
@@ -44,14 +47,15 @@ def tree(folder):
 
 class InstalledCli(unittest.TestCase):
     def test_install_then_uninstall(self):
-        for name, prefix, others in CASES:
+        for name, prefix, others, installs in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as destdir:
                 for other in others:
                     os.makedirs(os.path.dirname(os.path.join(destdir, other)), exist_ok=True)
                     open(os.path.join(destdir, other), "w").close()
                 before = tree(destdir)
-                installed = make("install", destdir, prefix)
-                self.assertEqual(installed.returncode, 0, installed.stderr)
+                for _ in range(installs):
+                    installed = make("install", destdir, prefix)
+                    self.assertEqual(installed.returncode, 0, installed.stderr)
                 home = os.path.join(destdir, (prefix or "/usr/local").lstrip("/"))
                 self.check_data(home)
                 self.check_crack(home, destdir)
