@@ -26,5 +26,6 @@ void ReadTheWords(const QuadText& text, const WordLists* words, std::vector<Cand
 // KEÇON ») may not be the one they chose; the neighbour, for its part, makes
 // the winner lead every key one letter away by the verdict's margin, words
 // and all. Word keys are left as they are: a word changed is no longer one.
+// `sources` are what a crib did for the first candidates (crib_keys.h).
 void ClimbTheBestUnderItsWords(const QuadText& text, const WordLists* words, std::vector<CribSource>& sources,
                                std::vector<Candidate>& candidates);
