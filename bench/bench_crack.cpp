@@ -5,7 +5,8 @@
 // - on short messages of 60 capitals cut from every file given, coded with keys
 //   of 1 to 6 letters: the whole process of the built quibex-cli, started for
 //   each message, crack beside decode of the same message; the median crack
-//   must stay under 0.2 s.
+//   must stay under 0.2 s, and crack listing its 10 likeliest keys within a
+//   tenth of it.
 //     bench_crack PROSE_FILE...
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,7 @@ constexpr std::string_view kKey = "BENCHMARK";
 constexpr std::size_t kMessageCapitals = 60;
 constexpr int kMessages = 25;
 constexpr double kAllowedMessageSeconds = 0.2;
+constexpr double kAllowedCandidatesRatio = 1.1;
 
 double Seconds(const std::vector<std::string_view>& args) {
     std::FILE* out = std::fopen("/dev/null", "wb");
@@ -86,7 +88,7 @@ std::string Excerpt(const std::string& text, std::size_t first, std::size_t capi
 // Median whole-process times of crack and decode on short coded messages.
 bool ShortMessages(const std::vector<std::string>& texts) {
     const std::string path = (std::filesystem::temp_directory_path() / "quibex-bench-message.txt").string();
-    std::vector<double> crack, decode;
+    std::vector<double> crack, decode, candidates;
     for (int m = 0; m < kMessages; ++m) {
         std::string key(1 + m % 6, 'A');
         for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char>('A' + (m * 7 + i * 11) % 26);
@@ -95,6 +97,7 @@ bool ShortMessages(const std::vector<std::string>& texts) {
         std::ofstream(path, std::ios::binary).write(message.data(), static_cast<std::streamsize>(message.size()));
         decode.push_back(ProcessSeconds({"decode", "--key=" + key, path}));
         crack.push_back(ProcessSeconds({"crack", path}));
+        candidates.push_back(ProcessSeconds({"crack", "--candidates=10", path}));
     }
     std::remove(path.c_str());
     const double crack_median = Median(crack), decode_median = Median(decode);
@@ -104,7 +107,11 @@ bool ShortMessages(const std::vector<std::string>& texts) {
                 kMessages, kMessageCapitals, 1000 * decode_median, 1000 * crack_median,
                 1000 * *std::max_element(crack.begin(), crack.end()), crack_median / decode_median,
                 1000 * kAllowedMessageSeconds, ok ? "ok" : "TOO SLOW");
-    return ok;
+    const double ratio = Median(candidates) / crack_median;
+    const bool candidates_ok = ratio <= kAllowedCandidatesRatio;
+    std::printf("the same, crack --candidates 10: median %.1f ms, / crack = %.2f (at most %.1f): %s\n",
+                1000 * Median(candidates), ratio, kAllowedCandidatesRatio, candidates_ok ? "ok" : "TOO SLOW");
+    return ok && candidates_ok;
 }
 
 }  // namespace
