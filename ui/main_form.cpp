@@ -128,8 +128,8 @@ std::string MessageClesProbables(const KeyGuess& guess, std::string_view coded) 
         std::string decoded(head);
         DecoderTexte(decoded.data(), decoded.size(), guess.candidates[i].key);
         bool cut = false;
-        message += "\n" + guess.candidates[i].key + " : " + OneLineStart(decoded, kCaracteresMontres, &cut) +
-                   (cut ? kPointsDeSuspension : "");
+        const std::string start = OneLineStart(decoded, kCaracteresMontres, &cut);
+        message += "\n" + guess.candidates[i].key + " : " + start + (cut ? kPointsDeSuspension : "");
     }
     if (guess.crib == KeyGuess::Unused && guess.crib_placements == 0) message += std::string("\n\n") + kMessageCribAbsent;
     return message;
