@@ -1,6 +1,6 @@
 // Where the word lists lie and under which names: the one loader that the
 // window and quibex-cli both call. It finds each language's list file in a
-// list of folders and hands its text to the analysis (analysis/word_lists.h),
+// list of folders and hands its text to the analysis (analysis/models/word_lists.h),
 // which reads no file itself; beside our own key list, the key index made
 // from it at build time is read instead when it is there and still matches.
 #pragma once
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/key_recovery.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "system/files.h"
 
 namespace quibex_system {

@@ -1,4 +1,4 @@
-// A key index (analysis/word_lists.h) made in a test, as
+// A key index (analysis/models/word_lists.h) made in a test, as
 // tools/make_word_lists.py makes one of a key list.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 
 // The key index of `keys` (capitals, sorted, distinct), made from a key list
 // of `list_bytes` bytes.

@@ -5,14 +5,14 @@ folded (É to E, Œ to OE), kept when that leaves 3 to 12 capitals A-Z, without
 duplicates, sorted, one a line. Each list starts with '#' lines that name
 its source and count its words. Beside each list goes its key index (the
 same words laid out as the program keeps them, read without parsing; the
-format is in analysis/word_lists.h), and each package's copyright file and
+format is in analysis/models/word_lists.h), and each package's copyright file and
 the GPL texts they refer to, since the lists and indexes keep their
 packages' licences.
 
     tools/make_word_lists.py OUT_DIR
 
 The letters are folded exactly as the program folds them when it reads a
-Debian list itself (analysis/word_lists.cpp): both read the one table,
+Debian list itself (analysis/models/word_lists.cpp): both read the one table,
 codepage/letter_folds.txt (tools/letter_folds.py).
 """
 import os
