@@ -58,6 +58,14 @@ def key_index(keys, list_bytes, package):
     return bytes(index)
 
 
+def write_replacing(path, data):
+    """Writes the file beside and renames it over path: a program that has
+    the old file mapped keeps it whole, never a file cut short."""
+    with open(path + ".part", "wb") as f:
+        f.write(data)
+    os.replace(path + ".part", path)
+
+
 def package_version(package):
     return subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], check=True, capture_output=True,
                           text=True).stdout
@@ -78,19 +86,15 @@ def main(argv):
                   f"# {source} of the Debian package {package} {package_version(package)},\n"
                   f"# upper-cased, letters folded; licence: {package}-copyright.txt.\n")
         key_list = (header + "".join(k + "\n" for k in keys)).encode("ascii")
-        with open(os.path.join(out_dir, f"{package}.txt"), "wb") as f:
-            f.write(key_list)
-        with open(os.path.join(out_dir, f"{package}.index"), "wb") as f:
-            f.write(key_index(keys, len(key_list), package))
+        write_replacing(os.path.join(out_dir, f"{package}.txt"), key_list)
+        write_replacing(os.path.join(out_dir, f"{package}.index"), key_index(keys, len(key_list), package))
         with open(f"/usr/share/doc/{package}/copyright", "rb") as f:
             copyright_text = f.read()
-        with open(os.path.join(out_dir, f"{package}-copyright.txt"), "wb") as f:
-            f.write(copyright_text)
+        write_replacing(os.path.join(out_dir, f"{package}-copyright.txt"), copyright_text)
     for licence in LICENCES:
         with open(f"/usr/share/common-licenses/{licence}", "rb") as f:
             text = f.read()
-        with open(os.path.join(out_dir, f"{licence}.txt"), "wb") as f:
-            f.write(text)
+        write_replacing(os.path.join(out_dir, f"{licence}.txt"), text)
 
 
 if __name__ == "__main__":
