@@ -130,8 +130,8 @@ std::string ReadUpperCased(const std::string& path) {
 WordLists ReadWordLists(const std::string& folder) {
     WordLists words;
     quibex_system::LoadWordListFiles({folder}, quibex_system::ListNames::OursThenDebians, kAllKeyLanguages,
-                                     [](const std::string& path, std::string* text) {
-                                         return quibex_system::ReadWholeFile(path, WordLists::kMaxFileBytes, text) == 0;
+                                     [](const std::string& path, quibex_system::FileBytes* file) {
+                                         return quibex_system::MapWholeFile(path, WordLists::kMaxFileBytes, file) == 0;
                                      },
                                      &words);
     return words;

@@ -143,7 +143,9 @@ WordLists ListesDeMots() {
     if (folder.empty()) return words;
     quibex_system::LoadWordListFiles(
         {folder}, quibex_system::ListNames::OursOnly, kAllKeyLanguages,
-        [](const std::string& path, std::string* text) { return ReadWholeFile(path, WordLists::kMaxFileBytes, text); },
+        [](const std::string& path, quibex_system::FileBytes* file) {
+            return vcl::MapWholeFile(path, WordLists::kMaxFileBytes, file);
+        },
         &words);
     return words;
 }
