@@ -135,7 +135,7 @@ long long QuadSearch::BestPairChange(const std::vector<int>& key, std::size_t j,
     ColumnCosts(length, j, plain, at_j);
     long long best = 0;
     long long at_k[kLetters];
-    for (int s = 0; s < kLetters; ++s) {
+    for (int s = 0; s < kLetters; s += kLetterStep) {
         SetColumn(length, j, s, plain);
         ColumnCosts(length, k, plain, at_k);
         const long long change_j = at_j[s] - at_j[key[j]];

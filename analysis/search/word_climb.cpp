@@ -56,7 +56,7 @@ void ClimbTheBestUnderItsWords(const QuadText& text, const WordLists* words, std
         for (std::size_t j = 0; j < key.size(); ++j) {
             if (!free[j]) continue;
             const char kept = key[j];
-            for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            for (char letter = 'A'; letter <= 'Z'; letter = static_cast<char>(letter + kLetterStep)) {
                 if (letter == kept) continue;
                 key[j] = letter;
                 const double score = reading(key) + offset;
