@@ -43,6 +43,10 @@ constexpr double kMinWordsMargin = 2.0;
 constexpr double kMaxLetterDivergence = 0.2;
 constexpr double kLetterDivergenceNoise = 40;  // divided by the capital count
 
+// What a key longer than half the coded capitals of a text in mixed case
+// must score above every shorter key.
+constexpr double kLongKeyLead = 10.0;
+
 // How far the letters of the text decoded with `key` are from the language's
 // letters: the Kullback-Leibler divergence of their frequencies, in nats.
 double LetterDivergence(const LetterModel& model, const std::uint8_t* capitals, std::size_t n, const std::string& key) {
@@ -108,8 +112,25 @@ std::string ShortestPeriod(const std::vector<int>& key) {
 
 double MinMarginOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0; }
 
+double MaxDivergenceOf(const QuadText& text, std::size_t n) {
+    // In mixed case, the coded capitals are mostly the first letters of
+    // sentences and names, spread otherwise than the language's letters;
+    // the letters in clear around them keep a text of a few repeated
+    // letters from reading as anything.
+    if (text.mixed_case) return HUGE_VAL;
+    return kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
+}
+
+void DropLongKeysNotFarAhead(std::vector<Candidate>& candidates, std::size_t n, double min_score) {
+    const auto is_long = [n](const Candidate& c) { return 2 * c.key.size() > n; };
+    double shorter = min_score;
+    for (const Candidate& c : candidates)
+        if (!is_long(c)) shorter = std::max(shorter, c.score);
+    std::erase_if(candidates, [&](const Candidate& c) { return is_long(c) && c.score < shorter + kLongKeyLead; });
+}
+
 void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capitals, std::size_t n, double min_score,
-            double min_margin, KeyGuess* guess) {
+            double min_margin, double max_divergence, KeyGuess* guess) {
     const auto best = std::max_element(candidates.begin(), candidates.end(),
                                        [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     guess->language = static_cast<KeyLanguage>(best->model);
@@ -124,7 +145,7 @@ void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capita
     guess->letter_divergence = LetterDivergence(LetterModelOf(best->model), capitals, n, best->key);
     const bool refused =
         best->score < min_score || guess->margin < min_margin || (best->letter_by_letter && best->weakest_lead < min_margin) ||
-        guess->letter_divergence > kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
+        guess->letter_divergence > max_divergence;
     guess->kind = refused ? KeyGuess::NoLanguage : KeyGuess::Found;
     if (!refused) guess->key = best->key;
 }

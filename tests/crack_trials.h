@@ -50,7 +50,11 @@ struct CrackTierResult {
 // per 10 capitals), and with its capitals replaced by random ones, which
 // must be refused. Run together, the sentences lose their accents and all
 // but A-Z, as puzzles give a text; their word keys are then of at most a
-// third of the letters, and their random keys of at most 12.
+// third of the letters, and their random keys of at most 12. In mixed case,
+// the sentences are as written, only their capitals coded; their word keys
+// are of 3 letters to half the capitals, their random keys of 1 letter to a
+// quarter, so that each key letter codes two capitals at least, and their
+// noise has every letter replaced by a random one of the same case.
 struct SentenceRow {
     const char* name;
     std::size_t min_capitals;
@@ -59,6 +63,7 @@ struct SentenceRow {
     double random_required;
     double noise_required;
     bool run_together = false;
+    bool mixed_case = false;
 };
 
 inline constexpr SentenceRow kSentenceRows[] = {
@@ -73,8 +78,15 @@ inline constexpr SentenceRow kRunTogetherRows[] = {
     {"60-150 run together", 60, 150, 0.99, 0.99, 0.98, true},
     {"150-400 run together", 150, 400, 0.99, 0.99, 0.98, true},
 };
-// At most this share of the coded sentences may come out with a wrong key.
+inline constexpr SentenceRow kMixedCaseRows[] = {
+    {"mixed 6-11 capitals", 6, 11, 0.40, 0.70, 0.98, false, true},
+    {"mixed 12-19 capitals", 12, 19, 0.55, 0.70, 0.98, false, true},
+    {"mixed 20-80 capitals", 20, 80, 0.80, 0.72, 0.98, false, true},
+};
+// At most this share of the coded sentences may come out with a wrong key;
+// in mixed case, at most kMixedMaxWrong in one row.
 inline constexpr double kSentenceMaxWrong = 0.01;
+inline constexpr double kMixedMaxWrong = 0.02;
 
 struct SentenceRowResult {
     CrackTierResult word;
@@ -122,6 +134,8 @@ struct CribRowResult {
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
 // when it cannot be read.
 std::string ReadUpperCased(const std::string& path);
+// The same, its case as written.
+std::string ReadAsWritten(const std::string& path);
 
 // The word lists of every language from `folder`, where the build puts them.
 WordLists ReadWordLists(const std::string& folder);
@@ -139,8 +153,9 @@ CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::strin
 std::vector<std::string> SentenceMessages(const std::string& lines, const SentenceRow& row);
 
 // Runs `cases` trials of each kind of a row on the sentences of the given
-// upper-cased texts, one a language in the order of KeyLanguage; every
-// second case is handed over in UTF-8, the others in Windows-1252.
+// upper-cased texts (as written, for a row in mixed case), one a language in
+// the order of KeyLanguage; every second case is handed over in UTF-8, the
+// others in Windows-1252.
 SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::string>& texts,
                                  const WordLists& words, std::size_t cases, std::uint32_t seed);
 
