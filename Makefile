@@ -1,12 +1,15 @@
 # Quibex: the two commands a new user needs are `make run` and `make test`.
 .PHONY: all deps native win64 win32 dist test test-native test-wine test-release run bench accuracy soak fuzz \
-  test-matrix clean
+  test-matrix clean cli-release install uninstall test-install
 
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
 BUILD := $(ROOT)/build
 PICTURE_TOOL := $(BUILD)/native/tools/quibex-picture
 FUZZ_MINUTES ?= 30
+# Where make install puts quibex-cli: DESTDIR$(PREFIX)/bin, /share/quibex, /share/man/man1.
+PREFIX ?= /usr/local
+DESTDIR ?=
 NATIVE_CONFIGURE := cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DQUIBEX_SANITIZE=ON -DQUIBEX_FUZZ=ON > /dev/null
 
@@ -50,7 +53,23 @@ test-release: dist win64
 	  resources/version.h)-win32.zip
 
 test: all
-	@$(MAKE) --no-print-directory test-native test-wine test-release
+	@$(MAKE) --no-print-directory test-native test-install test-wine test-release
+
+# The Linux quibex-cli as a tool: a Release build of its own, installed with its
+# word lists, their licences and its manual page; uninstall removes exactly that.
+cli-release: deps
+	@test -f $(BUILD)/release/CMakeCache.txt || cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BUILD)/release -j $(JOBS) --target quibex-cli
+
+install: cli-release
+	@python3 scripts/install_cli.py install $(BUILD)/release "$(DESTDIR)" "$(PREFIX)"
+
+uninstall:
+	@python3 scripts/install_cli.py uninstall "$(DESTDIR)" "$(PREFIX)"
+
+# make install and make uninstall into a temporary DESTDIR, and what they leave there.
+test-install: cli-release
+	@python3 tests/cli_install_test.py $(ROOT)
 
 run: win64 win32
 	@bash scripts/run-quibex.sh $(BUILD)

@@ -23,7 +23,8 @@ bool ReadListFile(const std::string& path, std::string* text, std::FILE* err) {
 std::vector<std::string> WordFolders(const std::string& words_dir) {
     if (!words_dir.empty()) return {words_dir};
     std::vector<std::string> folders;
-    for (std::string folder : {quibex_system::ProgramFolder(), quibex_system::SystemWordFolder()})
+    for (std::string folder :
+         {quibex_system::ProgramFolder(), quibex_system::InstalledDataFolder(), quibex_system::SystemWordFolder()})
         if (!folder.empty()) folders.push_back(std::move(folder));
     return folders;
 }

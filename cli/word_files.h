@@ -1,7 +1,8 @@
 // The word lists that crack reads: from the folder of --words alone when it
 // is given; else from the program's own folder (never the working
-// directory) and, on Linux, from /usr/share/dict, where Debian's word list
-// packages put theirs.
+// directory), then on Linux from the share/quibex folder of an install
+// (system/program_folder.h) and from /usr/share/dict, where Debian's word
+// list packages put theirs.
 #pragma once
 
 #include <array>

@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 fonts-wine xvfb xauth x11-apps imagemagick libx11-dev
   python3
+  # man -l renders the installed manual page of quibex-cli (tests/cli_install_test.py).
+  man-db
   # The manuals the key recovery's letter models are made from (tools/letter_tables.sh).
   debian-reference-en debian-reference-fr debian-reference-de debian-reference-es debian-reference-it
   developers-reference developers-reference-fr developers-reference-de developers-reference-it maint-guide-es

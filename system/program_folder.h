@@ -13,6 +13,12 @@ namespace quibex_system {
 // empty when the system does not tell.
 std::string ProgramFolder();
 
+// Where an installed program's data lie: PREFIX/share/quibex when the program
+// is PREFIX/bin/quibex-cli, found from the program's own folder so that the
+// install can be moved as a whole. Empty on Windows, where the data lie beside
+// the program, and when the program's folder is not known.
+std::string InstalledDataFolder();
+
 // The folder where the system keeps its word lists (/usr/share/dict, where
 // Debian's word list packages put theirs); empty where there is none (Windows).
 std::string SystemWordFolder();

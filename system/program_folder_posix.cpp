@@ -15,6 +15,13 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string InstalledDataFolder() {
+    const std::string folder = ProgramFolder();
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || folder == "/") return {};
+    return folder.substr(0, slash) + "/share/quibex";
+}
+
 std::string SystemWordFolder() { return "/usr/share/dict"; }
 
 std::string InFolder(std::string_view folder, std::string_view name) {

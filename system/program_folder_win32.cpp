@@ -31,6 +31,8 @@ std::string ProgramFolder() {
     return separator == std::wstring::npos ? std::string() : Utf16ToUtf8(Utf16View(exe).substr(0, separator));
 }
 
+std::string InstalledDataFolder() { return {}; }
+
 std::string SystemWordFolder() { return {}; }
 
 std::string InFolder(std::string_view folder, std::string_view name) {

@@ -1413,20 +1413,30 @@ TEST(CliBinary, CrackedKeyDecodesThroughTheShell) {
 }
 
 // Away from the lists beside it, and with none in the working directory, the
-// companion reads Debian's own lists in /usr/share/dict.
-TEST(CliBinary, ReadsDebiansListsWhenNoneLieBesideIt) {
-    if (!fs::exists("/usr/share/dict/french")) GTEST_SKIP() << "no /usr/share/dict/french";
-    TempDir dir;
-    fs::create_directory(dir / "bin");
-    fs::copy_file(QUIBEX_CLI_PATH, dir / "bin" / "quibex-cli");
-    WriteWhole(dir / "wfrench.txt", "maison\n");
-    WriteWhole(dir / "coded.txt", kShortCoded);
-    const std::string command = "cd '" + dir.path().string() +
-                                "' && bin/quibex-cli crack --verbose --language fr coded.txt > out 2> err";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << ReadWhole(dir / "err");
-    EXPECT_EQ(ReadWhole(dir / "out"), "MAISON\n");
-    EXPECT_NE(ReadWhole(dir / "err").find("quibex-cli: word lists: French /usr/share/dict/french\n"), std::string::npos)
-        << ReadWhole(dir / "err");
+// companion reads those of its install (share/quibex beside its bin folder),
+// else Debian's own lists in /usr/share/dict.
+TEST(CliBinary, ReadsItsInstallsListsThenDebiansWhenNoneLieBesideIt) {
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed lists" : "Debian's lists");
+        if (!installed && !fs::exists("/usr/share/dict/french")) GTEST_SKIP() << "no /usr/share/dict/french";
+        TempDir dir;
+        fs::create_directory(dir / "bin");
+        fs::copy_file(QUIBEX_CLI_PATH, dir / "bin" / "quibex-cli");
+        WriteWhole(dir / "wfrench.txt", "maison\n");
+        WriteWhole(dir / "coded.txt", kShortCoded);
+        const fs::path own = dir / "share" / "quibex" / "wfrench.txt";
+        if (installed) {
+            fs::create_directories(own.parent_path());
+            WriteWhole(own, "maison\n");
+        }
+        const std::string command = "cd '" + dir.path().string() +
+                                    "' && bin/quibex-cli crack --verbose --language fr coded.txt > out 2> err";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << ReadWhole(dir / "err");
+        EXPECT_EQ(ReadWhole(dir / "out"), "MAISON\n");
+        const std::string list = installed ? own.string() : "/usr/share/dict/french";
+        EXPECT_NE(ReadWhole(dir / "err").find("quibex-cli: word lists: French " + list + "\n"), std::string::npos)
+            << ReadWhole(dir / "err");
+    }
 }
 
 // Through a pipe (more capitals than are kept, so every chunk path is taken)
