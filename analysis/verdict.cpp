@@ -33,6 +33,11 @@ constexpr double kMinWordsScore = 2.0;
 // nothing). On those sentences, 2 nats halved the wrong keys given (from 1 %
 // to 0.5 %) and cost 1 key found in 100.
 constexpr double kMinWordsMargin = 2.0;
+// In mixed case, a coded capital is often the first letter of a short word
+// that another letter makes as well (« Nous/Vous », « So/To »). Set on the
+// tuning part of the everyday sentences as written, 6-80 capitals: 2.5 nats
+// gave 14 wrong keys in 1,200 where 2 gave 18, and cost 7 keys found.
+constexpr double kMixedCaseMargin = 2.5;
 // On short texts too, where the best of many keys fits random letters by
 // chance, the price of the key letters is margin enough: of 200 texts of 30
 // and of 60 random capitals, none got through (with the divergence check).
@@ -110,7 +115,10 @@ std::string ShortestPeriod(const std::vector<int>& key) {
     return letters;
 }
 
-double MinMarginOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0; }
+double MinMarginOf(const QuadText& text) {
+    if (text.mixed_case) return kMixedCaseMargin;
+    return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0;
+}
 
 double MaxDivergenceOf(const QuadText& text, std::size_t n) {
     // In mixed case, the coded capitals are mostly the first letters of

@@ -429,6 +429,20 @@ TEST(KeyRecoveryMixedCase, RefusesKeysLongerThanHalfTheCapitalsThatLeadLittle) {
     }
 }
 
+// The best key climbed under its words may come to repeat itself: it is
+// given at its shortest period all the same. This message's key CY was
+// given as CYCY.
+TEST(KeyRecoveryMixedCase, GivesTheClimbedKeyAtItsShortestPeriod) {
+    const std::vector<std::string> messages =
+        SentenceMessages(ReadAsWritten(kTexts + "/everyday-tuning-it.txt"), kMixedCaseRows[2]);
+    const auto message = std::find_if(messages.begin(), messages.end(),
+                                      [](const std::string& m) { return m.rfind("Ugh. Questo ti", 0) == 0; });
+    ASSERT_NE(message, messages.end());
+    const KeyGuess guess = GuessWithWords(Coded(*message, "CY"));
+    ASSERT_EQ(guess.kind, KeyGuess::Found);
+    EXPECT_EQ(guess.key, "CY");
+}
+
 // One-line messages of 12 to 19 capitals, their word boundaries and accented
 // capitals as they stand, in code page 1252 and in UTF-8.
 TEST(KeyRecoveryWords, FindsTheWordKeyOfAOneLineMessage) {
