@@ -37,6 +37,7 @@ dist: native
 	@JOBS=$(JOBS) bash scripts/make-dist.sh $(BUILD) $(PICTURE_TOOL)
 
 test-native: native
+	@bash scripts/analysis-includes.sh
 	@cd $(BUILD)/native && ctest --output-on-failure
 
 test-wine: win64 win32 dist

@@ -4,7 +4,7 @@
 // kept up to a fixed number (memory does not grow with the input), the rest
 // are only counted.
 //
-// The text as it stands is kept too while it is short (text_symbols.h):
+// The text as it stands is kept too while it is short (text/text_symbols.h):
 // its word boundaries and the accented capitals left in clear. Where it has
 // word boundaries, short texts are scored under models of letters and
 // boundaries, against random letters in the same word shapes.
@@ -26,7 +26,7 @@
 // The languages are French, English, German, Spanish and Italian; a caller
 // may restrict the search to some of them.
 //
-// Keys are often words. Given word lists (analysis/word_lists.h), a short
+// Keys are often words. Given word lists (models/word_lists.h), a short
 // text is also tried with every word of its language's list as the key;
 // such a key pays the price of naming one word of the list instead of its
 // letters one by one, so a word wins over a free key of the same fit, and
@@ -35,18 +35,20 @@
 // is in mixed case, as people type it: each coded capital is then read with
 // the small letters of its word, in clear.
 //
-// The parts, each in its own file: the coded text as it is kept
-// (coded_text.h); the languages and their tables (language_models.h); the
-// searches that propose candidate keys, on pair statistics (pair_search.h),
-// under the order-4 models (quad_search.h), and over every key or every list
-// word of a length (key_enumerator.h, key_search.h); and the one verdict on
-// all candidates (verdict.h).
+// The stages, each a folder, each using only those before it: the coded
+// text as it is kept and read (text/); the languages and their models
+// (models/); the searches that propose candidate keys (search/), on pair
+// statistics (pair_search.h), under the order-4 models (quad_search.h,
+// free_keys.h), over every key or every list word of a length
+// (key_enumerator.h, key_search.h, word_keys.h), from a crib (crib_keys.h)
+// and under the whole words (word_climb.h); and the one verdict on all
+// candidates (verdict/).
 //
-// A crib (crib.h), a piece of the plain text that the user knows, is one
-// more source of candidate keys: its keys go through the same verdict as
-// every other, so a crib that is not in the message cannot force a key.
+// A crib (search/crib.h), a piece of the plain text that the user knows, is
+// one more source of candidate keys: its keys go through the same verdict
+// as every other, so a crib that is not in the message cannot force a key.
 // With a crib, its capitals and 2 more are enough, or fewer where it shows
-// its key repeated under it (crib_search.h).
+// its key repeated under it (search/crib_search.h).
 #pragma once
 
 #include <array>
@@ -55,65 +57,12 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/coded_text.h"
+#include "analysis/models/languages.h"
+#include "analysis/search/crib.h"
+#include "analysis/text/coded_text.h"
+#include "analysis/verdict/key_guess.h"
 
-class Crib;
 class WordLists;
-
-enum class KeyLanguage { French, English, German, Spanish, Italian };
-inline constexpr int kKeyLanguageCount = 5;
-
-// A set of languages: bit i stands for the KeyLanguage of value i.
-using KeyLanguages = unsigned;
-inline constexpr KeyLanguages kAllKeyLanguages = (1u << kKeyLanguageCount) - 1;
-constexpr KeyLanguages LanguageBit(KeyLanguage language) { return 1u << static_cast<int>(language); }
-
-// The language's ISO 639-1 code ("fr") and English name ("French").
-const char* LanguageCode(KeyLanguage language);
-const char* LanguageName(KeyLanguage language);
-// The language of a code, in small letters; false for an unknown code.
-bool LanguageFromCode(std::string_view code, KeyLanguage* language);
-
-// How sure a found key is, from how far it and its least sure letter lead the
-// next best answers.
-enum class KeyConfidence { High, Medium, Low };
-
-struct KeyLengthScore {
-    std::size_t length = 0;
-    double score = 0;  // nats above random letters, less the price of the key letters
-};
-
-struct KeyGuess {
-    enum Kind { Found, TooFewCapitals, NoLanguage };
-    Kind kind = TooFewCapitals;
-    std::string key;  // shortest period of the key, when Found
-    bool is_word = false;  // the key is a word of a known word list
-    KeyLanguage language = KeyLanguage::French;
-    // The best lengths of the chosen language, best first.
-    std::array<KeyLengthScore, 5> best_lengths{};
-    std::size_t best_length_count = 0;
-    double gain_per_capital = 0;  // score of the chosen key per capital looked at
-    double margin = 0;            // its lead in nats over the best different key, or random letters
-    double weakest_letter_lead = 0;  // nats between its least sure letter and that letter's next best
-    double letter_divergence = 0;  // of the decoded letters from the language's, in nats
-    std::uint64_t capitals_seen = 0;
-    std::size_t min_capitals = 0;  // fewest capitals the analysis needs to answer
-    std::size_t capitals_used = 0;  // fewer than seen once the store is full
-
-    // With a crib: whether the key found is one it gives (Used), or not
-    // (Unused: it fits nowhere, or gives no key that reads as well).
-    enum CribUse { NoCrib, Used, Unused };
-    CribUse crib = NoCrib;
-    std::size_t crib_placements = 0;  // places where it fits
-    std::size_t crib_capital = 0;  // when used, the first coded capital under it, counted from 0
-    std::string crib_letters;  // when used, the key's letters it fixed, '.' for the others
-    // The crib fixed a key whole that read so well that no other key was
-    // searched: word lists would have changed nothing.
-    bool crib_sure = false;
-};
-
-// The confidence of a found key.
-KeyConfidence ConfidenceOf(const KeyGuess& guess);
 
 class KeyRecovery {
 public:
@@ -124,7 +73,7 @@ public:
     // With a word list, in mixed case: most coded capitals stand in words
     // with small letters, which read each one in its context.
     static constexpr std::size_t kMinMixedCaseCapitals = 6;
-    static constexpr std::size_t kMinCribExtraCapitals = 2;  // with a crib, beyond its own capitals
+    static constexpr std::size_t kMinCribExtraCapitals = Crib::kMinExtraCapitals;  // with a crib, beyond its own capitals
     // Texts of up to this many capitals also try the words of the lists as
     // keys; on longer ones the letters of the key are found on their own.
     static constexpr std::size_t kMaxWordCapitals = 150;

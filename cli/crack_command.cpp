@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/crib.h"
+#include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
 #include "codepage/utf8.h"
 #include "cli/stream_io.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "cli/cli_core.h"
 
 namespace quibex_cli {

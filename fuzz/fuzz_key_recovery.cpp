@@ -15,9 +15,9 @@
 // the text's first byte is the length of a crib that follows it, the coded
 // text after that.
 
-#include "analysis/crib.h"
+#include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 
 #include <algorithm>
 #include <cstddef>

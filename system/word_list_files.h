@@ -1,6 +1,6 @@
 // Where the word lists lie and under which names: the one loader that the
 // window and quibex-cli both call. It finds each language's list file in a
-// list of folders and hands its text to the analysis (analysis/word_lists.h),
+// list of folders and hands its text to the analysis (analysis/models/word_lists.h),
 // which reads no file itself.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/key_recovery.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 
 namespace quibex_system {
 

@@ -23,7 +23,7 @@
 
 #include "cipher/cipher.h"
 #include "cli/cli_core.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "system/program_folder.h"
 #include "cli/stream_io.h"
 #include "codepage/cp1252.h"

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "cipher/cipher.h"
-#include "analysis/crib.h"
+#include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "codepage/cp1252.h"
 #include "codepage/letter_folds.h"
 #include "codepage/utf8.h"

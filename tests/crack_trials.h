@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 
 struct CrackTier {
     const char* name;

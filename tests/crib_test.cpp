@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/crib.h"
-#include "analysis/text_symbols.h"
+#include "analysis/search/crib.h"
+#include "analysis/text/text_symbols.h"
 #include "cipher/cipher.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "cipher/cipher.h"
-#include "analysis/coded_text.h"
-#include "analysis/crib.h"
+#include "analysis/text/coded_text.h"
+#include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
-#include "analysis/key_search.h"
-#include "analysis/quad_search.h"
-#include "analysis/text_symbols.h"
-#include "analysis/word_lists.h"
+#include "analysis/search/key_search.h"
+#include "analysis/search/quad_search.h"
+#include "analysis/text/text_symbols.h"
+#include "analysis/models/word_lists.h"
 #include "codepage/utf8.h"
 #include "tests/crack_trials.h"
 

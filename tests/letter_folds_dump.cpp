@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/text_symbols.h"
-#include "analysis/word_lists.h"
+#include "analysis/text/text_symbols.h"
+#include "analysis/models/word_lists.h"
 #include "codepage/utf8.h"
 
 int main() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The trainers read every character as the program does: the letter models'
-reading of a text as it stands (tools/make_letter_tables.py) and the key
+reading of a text as it stands (tools/prose_text.py) and the key
 lists' folding of words (tools/make_word_lists.py), set beside the program's
 own, printed by tests/letter_folds_dump for U+0000..U+02FF.
 
@@ -11,13 +11,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
-import make_letter_tables  # noqa: E402
 import make_word_lists  # noqa: E402
+import prose_text  # noqa: E402
 
 
 def trainers_reading(ch):
-    symbols = make_letter_tables.text_symbols(ch)
-    text = "".join("_" if s == make_letter_tables.BOUNDARY else chr(ord("A") + s) for s in symbols)
+    symbols = prose_text.text_symbols(ch)
+    text = "".join("_" if s == prose_text.BOUNDARY else chr(ord("A") + s) for s in symbols)
     key = make_word_lists.key_of(ch + "QQQ")
     return text, "-" if key is None else key[:-3]
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "system/word_list_files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Whole words: what the words of a decoded text add to its letters' score,
 // as it stands and run together.
-#include "analysis/word_model.h"
+#include "analysis/models/word_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/boundary_quads.h"
-#include "analysis/letter_quads.h"
-#include "analysis/quad_search.h"
-#include "analysis/text_symbols.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/boundary_quads.h"
+#include "analysis/models/letter_quads.h"
+#include "analysis/search/quad_search.h"
+#include "analysis/text/text_symbols.h"
+#include "analysis/models/word_lists.h"
 #include "cipher/cipher.h"
 
 namespace {

@@ -2,7 +2,7 @@
 # Runs tools/make_letter_tables.py on the Debian documentation packages that
 # scripts/install-deps.sh installs (debian-reference-*, developers-reference*,
 # maint-guide-es), and the word lists of /usr/share/dict for the models with
-# word boundaries. Arguments go to it: --out analysis/letter_tables.cpp for the
+# word boundaries. Arguments go to it: --out analysis/models/letter_tables.cpp for the
 # committed pair tables, --quads-out FILE for the order-4 models (build time),
 # --held-out DIR for the prose kept aside for tuning.
 set -euo pipefail

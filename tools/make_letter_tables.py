@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds analysis/letter_tables.cpp: single-letter and letter-pair statistics
+"""Builds analysis/models/letter_tables.cpp: single-letter and letter-pair statistics
 of French, English, German, Spanish and Italian, as the key recovery sees a
 text; and, with --quads-out, the order-4 letter model of each language (the
 probability of a letter after the three before it) for short texts.
@@ -16,7 +16,7 @@ line is kept aside, not counted: it is the text to tune the recovery on
 (--held-out writes it).
 
     tools/make_letter_tables.py --language fr FR_FILES... --language en EN_FILES... \\
-        [--held-out DIR] [--out analysis/letter_tables.cpp] [--quads-out FILE]
+        [--held-out DIR] [--out analysis/models/letter_tables.cpp] [--quads-out FILE]
 
 The order-4 model is interpolated Witten-Bell: each order's estimate leans on
 the next lower one as much as its context has seen few different letters, so
@@ -40,7 +40,7 @@ every word of the word lists given by --words CODE FILE once, each as a text
 of its own, so that the everyday words the manuals lack are not scored as
 chance letters.
 
-With them comes each language's whole-word model (analysis/word_model.h):
+With them comes each language's whole-word model (analysis/models/word_model.h):
 what each word of its vocabulary changes to the ln P of its letters under the
 model with boundaries, for the words of the manuals and the list words that
 the key lists do not hold (1-2 and over 12 letters), and the same for a list
@@ -50,276 +50,15 @@ The languages come out in the order given; the program expects fr, en, de,
 es, it.
 """
 import argparse
-import gzip
-import math
 import os
-import re
 import sys
 
 import letter_folds
+from letter_models import QUAD_STEP, count, kneser_ney, log_tables, quantised, witten_bell, word_model
+from prose_text import BOUNDARY_SYMBOLS, boundary_stream, capital_stream, list_words, prose_lines
 
-LETTERS = 26
-# Added to every count so that a pair never seen in training is unlikely,
-# not impossible.
-SMOOTHING = 0.5
-# The share of each order-4 probability that is the letter's own frequency.
-UNIGRAM_SHARE = 0.05
 HELD_OUT_EVERY = 10
-BOUNDARY = 26  # the symbol of a word boundary, after the letters 0..25
-BOUNDARY_SYMBOLS = 27
 NAMES = {"fr": "French", "en": "English", "de": "German", "es": "Spanish", "it": "Italian"}
-
-# Frequent short words of each language that the others hardly use: a line
-# with more English ones than its own language's is an untranslated line.
-STOP_WORDS = {
-    "en": "the and of to is for that with this are be it you can by on as not or from which have".split(),
-    "fr": "le les des du et est une que qui pour dans sur pas par avec ce il vous sont au aux".split(),
-    "de": "der die das und ist nicht mit ein eine zu den von sie es im auf dem sich werden wird oder auch".split(),
-    "es": "el los las del y que en un una es por para con se su al lo como puede".split(),
-    "it": "il di del della che un una per non con si sono da dei gli alla essere".split(),
-}
-for code in STOP_WORDS:
-    STOP_WORDS[code] = set(STOP_WORDS[code])
-for code in ("fr", "de", "es", "it"):
-    STOP_WORDS[code] -= STOP_WORDS["en"]
-
-
-def read_text(path):
-    opener = gzip.open if path.endswith(".gz") else open
-    with opener(path, "rb") as f:
-        raw = f.read()
-    try:
-        return raw.decode("utf-8")
-    except UnicodeDecodeError:
-        return raw.decode("cp1252")
-
-
-WORD = re.compile(r"[^\W\d_]+")
-
-
-def is_prose(line):
-    """A line of running text: mostly words, no table borders or shell prompts."""
-    stripped = line.strip()
-    if len(stripped) < 20 or stripped[0] in "$#|+>-*" or "|" in stripped:
-        return False
-    if any(mark in stripped for mark in ("://", "/usr/", "/etc/", "()", "{", "}", "=")):
-        return False
-    letters = sum(len(w) for w in WORD.findall(stripped))
-    return letters >= 0.75 * len(stripped.replace(" ", "")) and len(WORD.findall(stripped)) >= 4
-
-
-def is_english(line, code):
-    """In a manual of another language, a line left in English."""
-    if code == "en":
-        return False
-    words = [w.lower() for w in WORD.findall(line)]
-    english = sum(w in STOP_WORDS["en"] for w in words)
-    own = sum(w in STOP_WORDS[code] for w in words)
-    return english > own
-
-
-def prose_lines(paths, code):
-    for path in paths:
-        for line in read_text(path).splitlines():
-            if is_prose(line) and not is_english(line, code):
-                yield line
-
-
-def capital_stream(text):
-    """The A-Z letters of the upper-cased text, as numbers 0..25."""
-    for ch in text:
-        if "a" <= ch <= "z":
-            yield ord(ch) - ord("a")
-        elif "A" <= ch <= "Z":
-            yield ord(ch) - ord("A")
-
-
-def text_symbols(ch):
-    """The symbols of a character of upper-cased text: the letters it folds
-    to, or a word boundary."""
-    fold = letter_folds.text_fold(ch)
-    return [BOUNDARY] if fold is None else [ord(c) - ord("A") for c in fold]
-
-
-def boundary_stream(text):
-    """The upper-cased text as letters 0..25 and word boundaries, a boundary
-    first and none twice in a row."""
-    previous = BOUNDARY
-    yield BOUNDARY
-    for ch in text.upper():
-        for symbol in text_symbols(ch):
-            if symbol != BOUNDARY or previous != BOUNDARY:
-                yield symbol
-            previous = symbol
-
-
-def count(lines):
-    single = [0] * LETTERS
-    pairs = [[0] * LETTERS for _ in range(LETTERS)]
-    previous = None
-    for letter in capital_stream("\n".join(lines)):
-        single[letter] += 1
-        if previous is not None:
-            pairs[previous][letter] += 1
-        previous = letter
-    return single, pairs
-
-
-QUAD_STEP = 16  # steps per nat of the stored logarithms
-
-
-def ngram_counts(stream, symbols):
-    """counts[k][context * symbols + symbol] of the stream's k-grams, k = 1..4."""
-    counts = [None] + [[0] * (symbols ** order) for order in range(1, 5)]
-    history = []
-    for symbol in stream:
-        history.append(symbol)
-        if len(history) > 4:
-            del history[0]
-        index = 0
-        for back in range(1, len(history) + 1):
-            index = history[-back] * symbols ** (back - 1) + index
-            counts[back][index] += 1
-    return counts
-
-
-def witten_bell(stream, symbols=LETTERS):
-    """ln P(d | a b c) for all symbols^4 (a, b, c, d), d fastest, interpolated
-    Witten-Bell."""
-    counts = ngram_counts(stream, symbols)
-    # Unigram: add-half smoothing, as the pair tables.
-    total = sum(counts[1]) + SMOOTHING * symbols
-    unigram = [(c + SMOOTHING) / total for c in counts[1]]
-    lower = unigram
-    for order in range(2, 5):
-        table = counts[order]
-        probabilities = [0.0] * len(table)
-        for context in range(symbols ** (order - 1)):
-            row = table[context * symbols:(context + 1) * symbols]
-            seen = sum(row)
-            kinds = sum(1 for c in row if c)
-            shorter = context % (symbols ** (order - 2)) if order > 2 else 0
-            base = lower[shorter * symbols:(shorter + 1) * symbols]
-            for letter in range(symbols):
-                if seen == 0:
-                    p = base[letter]
-                else:
-                    p = (row[letter] + kinds * base[letter]) / (seen + kinds)
-                probabilities[context * symbols + letter] = p
-        lower = probabilities
-    return with_unigrams(lower, unigram, symbols)
-
-
-def with_unigrams(table, unigram, symbols):
-    """The logarithms of the table's probabilities, UNIGRAM_SHARE of each the symbol's own frequency."""
-    return [math.log((1 - UNIGRAM_SHARE) * p + UNIGRAM_SHARE * unigram[i % symbols]) for i, p in enumerate(table)]
-
-
-def kneser_ney(stream, symbols):
-    """ln P(d | a b c), interpolated Kneser-Ney: each order takes off a
-    discount D = n1 / (n1 + 2 n2) from every seen count and gives it to the
-    next lower order, whose counts are those of the different symbols seen
-    before (so a letter that follows only one context does not pass for a
-    common one). The lowest order leans on the uniform distribution. The
-    same shape as witten_bell's answer, the same share of unigrams mixed in."""
-    raw = ngram_counts(stream, symbols)
-    counts = [None] * 5
-    counts[4] = raw[4]
-    for order in range(3, 0, -1):
-        continuation = [0] * (symbols ** order)
-        span = symbols ** order
-        for index, c in enumerate(raw[order + 1]):
-            if c:
-                continuation[index % span] += 1
-        counts[order] = continuation
-    unigram_raw = raw[1]
-    total = sum(unigram_raw) + SMOOTHING * symbols
-    unigram = [(c + SMOOTHING) / total for c in unigram_raw]
-    lower = [1.0 / symbols] * symbols
-    for order in range(1, 5):
-        table = counts[order]
-        n1 = sum(1 for c in table if c == 1)
-        n2 = sum(1 for c in table if c == 2)
-        discount = n1 / (n1 + 2 * n2) if n1 + n2 else 0.5
-        probabilities = [0.0] * len(table)
-        for context in range(symbols ** (order - 1)):
-            row = table[context * symbols:(context + 1) * symbols]
-            seen = sum(row)
-            kinds = sum(1 for c in row if c)
-            shorter = context % (symbols ** (order - 2)) if order > 2 else 0
-            base = lower[shorter * symbols:(shorter + 1) * symbols] if order > 1 else lower
-            for symbol in range(symbols):
-                if seen == 0:
-                    p = base[symbol]
-                else:
-                    p = (max(row[symbol] - discount, 0) + discount * kinds * base[symbol]) / seen
-                probabilities[context * symbols + symbol] = p
-        lower = probabilities
-    return with_unigrams(lower, unigram, symbols)
-
-
-# Words of the manuals seen at least this often are words of the vocabulary
-# (with the list words), scored as whole words.
-MIN_VOCABULARY_COUNT = 3
-# The lengths of the list words that the program's key lists hold: the
-# vocabulary's other words are compiled in.
-KEY_LIST_LETTERS = range(3, 13)
-
-
-def stream_words(stream):
-    """The words of a boundary stream, each as a string of capitals."""
-    word = []
-    for symbol in stream:
-        if symbol == BOUNDARY:
-            if word:
-                yield "".join(word)
-            word = []
-        else:
-            word.append(chr(ord("A") + symbol))
-    if word:
-        yield "".join(word)
-
-
-def word_cost(quads, word):
-    """-16 ln P of the word and the boundary after it under a quantised model
-    with word boundaries, after boundaries only: the word on its own."""
-    history = [BOUNDARY] * 3
-    cost = 0
-    for symbol in [ord(c) - ord("A") for c in word] + [BOUNDARY]:
-        a, b, c = history[-3:]
-        cost += quads[((a * BOUNDARY_SYMBOLS + b) * BOUNDARY_SYMBOLS + c) * BOUNDARY_SYMBOLS + symbol]
-        history.append(symbol)
-    return cost
-
-
-def word_model(counted, kept, listed, quads):
-    """The whole-word model: each word of the vocabulary (the manuals' words
-    seen MIN_VOCABULARY_COUNT times or more, and the list words) has the
-    probability lam * (count + N P(word) / Z) / 2N, N the manuals' word count,
-    P the letter model's and Z its sum over the vocabulary; any other word
-    P(word) (1 - lam) / (1 - Z), lam the share of the held-out manuals' words
-    found in the vocabulary. Returned as what each changes to the letter
-    model's ln P: the manuals' words and the list words that the key lists
-    do not hold with theirs, and the constants of a key list word that the
-    manuals lack and of a word of neither."""
-    counts = {}
-    for word in stream_words(counted):
-        counts[word] = counts.get(word, 0) + 1
-    total = sum(counts.values())
-    frequent = {w: c for w, c in counts.items() if c >= MIN_VOCABULARY_COUNT}
-    vocabulary = set(frequent) | set(listed)
-    probability = {w: math.exp(-word_cost(quads, w) / QUAD_STEP) for w in vocabulary}
-    mass = sum(probability.values())
-    held_out = list(stream_words(kept))
-    share = sum(1 for w in held_out if w in vocabulary) / max(1, len(held_out))
-    compiled = set(frequent) | {w for w in listed if len(w) not in KEY_LIST_LETTERS}
-    gains = {w: math.log(share * (counts.get(w, 0) + total * probability[w] / mass) / (2 * total) / probability[w])
-             for w in compiled}
-    return gains, math.log(share / (2 * mass)), math.log((1 - share) / (1 - mass)), share, mass
-
-
-def quantised(log_probabilities):
-    return bytes(min(255, int(round(-v * QUAD_STEP))) for v in log_probabilities)
 
 
 def c_string(data):
@@ -358,8 +97,8 @@ def emit_quads(path, models, boundary_models, word_models):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("// Generated by tools/make_letter_tables.py at build time: do not edit by hand.\n")
         out.write("// -16 ln P(letter | three letters before), a byte each, letter fastest.\n")
-        out.write('#include "analysis/boundary_quads.h"\n#include "analysis/letter_quads.h"\n'
-                  '#include "analysis/word_model.h"\n\n')
+        out.write('#include "analysis/models/boundary_quads.h"\n#include "analysis/models/letter_quads.h"\n'
+                  '#include "analysis/models/word_model.h"\n\n')
         out.write("const char kLetterQuads[kLetterModelCount][kQuadCount + 1] = {\n")
         for name, data in models:
             out.write("// %s\n%s,\n" % (name, c_string(data)))
@@ -371,16 +110,6 @@ def emit_quads(path, models, boundary_models, word_models):
         out.write("};\n\n")
         out.write("// Whole words: what each changes to the ln P of its letters, in steps of 1/16 nat.\n")
         emit_word_models(out, word_models)
-
-
-def log_tables(single, pairs):
-    total = sum(single) + SMOOTHING * LETTERS
-    log_single = [math.log((c + SMOOTHING) / total) for c in single]
-    log_next = []
-    for row in pairs:
-        row_total = sum(row) + SMOOTHING * LETTERS
-        log_next.append([math.log((c + SMOOTHING) / row_total) for c in row])
-    return log_single, log_next
 
 
 def format_row(values):
@@ -408,11 +137,6 @@ def source_names(paths):
     return names
 
 
-def list_words(path):
-    """The words of a word list, one a line, each once."""
-    return sorted({line.strip() for line in read_text(path).splitlines() if line.strip()})
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--language", nargs="+", action="append", required=True, metavar=("CODE", "FILE"))
@@ -434,7 +158,7 @@ def main():
         out.write("// Generated by tools/make_letter_tables.py: do not edit by hand.\n")
         out.write("// Natural logarithms of the letter frequencies and of the frequency of\n")
         out.write("// each letter after each letter, on the capitals of upper-cased prose.\n")
-        out.write('#include "analysis/letter_tables.h"\n\n')
+        out.write('#include "analysis/models/letter_tables.h"\n\n')
         out.write("const LetterModel kLetterModels[kLetterModelCount] = {\n")
         for code, *paths in args.language:
             if code not in NAMES or not paths:

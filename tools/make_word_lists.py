@@ -10,7 +10,7 @@ packages' licences.
     tools/make_word_lists.py OUT_DIR
 
 The letters are folded exactly as the program folds them when it reads a
-Debian list itself (analysis/word_lists.cpp): both read the one table,
+Debian list itself (analysis/models/word_lists.cpp): both read the one table,
 codepage/letter_folds.txt (tools/letter_folds.py).
 """
 import os

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "analysis/crib.h"
+#include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
-#include "analysis/word_lists.h"
+#include "analysis/models/word_lists.h"
 #include "cipher/cipher.h"
 #include "cipher/key_refusal.h"
 #include "platform/clipboard.h"
