@@ -29,6 +29,7 @@ class Run:
     executable: str
     path: str  # "" for a target without paths
     seeds: list
+    max_len: int  # the longest input the fuzzer makes
     home: Path  # where every run keeps its folder
     process: subprocess.Popen = None
     started: float = 0.0
@@ -64,8 +65,9 @@ def read_targets(build):
     targets = []
     for line in listing.read_text().splitlines():
         if line.strip():
-            name, executable, paths, seeds = line.split("\t")
-            targets.append((name, executable, [p for p in paths.split(",") if p], [s for s in seeds.split(",") if s]))
+            name, executable, paths, seeds, max_len = line.split("\t")
+            targets.append((name, executable, [p for p in paths.split(",") if p], [s for s in seeds.split(",") if s],
+                            int(max_len)))
     return targets
 
 
@@ -76,7 +78,8 @@ def start(run, seconds):
     env = dict(os.environ)
     if run.path:
         env["QUIBEX_FUZZ_PATH"] = run.path
-    command = [run.executable, f"-max_total_time={seconds}", f"-artifact_prefix={run.artifacts}/", *FUZZER_FLAGS,
+    command = [run.executable, f"-max_total_time={seconds}", f"-max_len={run.max_len}",
+               f"-artifact_prefix={run.artifacts}/", *FUZZER_FLAGS,
                str(run.corpus), *run.seeds]
     with open(run.log, "w") as log:
         run.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
@@ -153,8 +156,8 @@ def main():
     subprocess.run(["cmake", "--build", str(build), "-j", str(jobs), "--target", *[t[0] for t in targets]],
                    check=True, stdout=subprocess.DEVNULL)
     home = build.parent / "fuzz"
-    pending = [Run(name, executable, path, seeds, home)
-               for name, executable, paths, seeds in targets for path in (paths or [""])]
+    pending = [Run(name, executable, path, seeds, max_len, home)
+               for name, executable, paths, seeds, max_len in targets for path in (paths or [""])]
     runs, running = list(pending), []
     print(f"fuzz: {len(runs)} runs of {minutes:g} min, {jobs} at a time; corpus and logs in {home}", flush=True)
     try:
