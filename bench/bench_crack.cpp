@@ -5,7 +5,8 @@
 // - on short messages of 60 capitals cut from every file given, coded with keys
 //   of 1 to 6 letters: the whole process of the built quibex-cli, started for
 //   each message, crack beside decode of the same message; the median crack
-//   must stay under 0.2 s;
+//   must stay under 0.2 s, and crack listing its 10 likeliest keys within a
+//   tenth of it;
 // - the same on messages of 20 capitals cut from the files as written, in
 //   mixed case, only their capitals coded, with keys of 1 to 5 letters.
 //     bench_crack PROSE_FILE...
@@ -38,6 +39,7 @@ constexpr std::size_t kMessageCapitals = 60;
 constexpr std::size_t kMixedCaseCapitals = 20;
 constexpr int kMessages = 25;
 constexpr double kAllowedMessageSeconds = 0.2;
+constexpr double kAllowedCandidatesRatio = 1.1;
 
 double Seconds(const std::vector<std::string_view>& args) {
     std::FILE* out = std::fopen("/dev/null", "wb");
@@ -92,7 +94,7 @@ std::string Excerpt(const std::string& text, std::size_t first, std::size_t capi
 // `capitals` capitals, with keys of 1 to `longest` letters.
 bool ShortMessages(const std::vector<std::string>& texts, std::size_t capitals, int longest, const char* what) {
     const std::string path = (std::filesystem::temp_directory_path() / "quibex-bench-message.txt").string();
-    std::vector<double> crack, decode;
+    std::vector<double> crack, decode, candidates;
     for (int m = 0; m < kMessages; ++m) {
         std::string key(1 + m % longest, 'A');
         for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char>('A' + (m * 7 + i * 11) % 26);
@@ -101,6 +103,7 @@ bool ShortMessages(const std::vector<std::string>& texts, std::size_t capitals, 
         std::ofstream(path, std::ios::binary).write(message.data(), static_cast<std::streamsize>(message.size()));
         decode.push_back(ProcessSeconds({"decode", "--key=" + key, path}));
         crack.push_back(ProcessSeconds({"crack", path}));
+        candidates.push_back(ProcessSeconds({"crack", "--candidates=10", path}));
     }
     std::remove(path.c_str());
     const double crack_median = Median(crack), decode_median = Median(decode);
@@ -110,7 +113,11 @@ bool ShortMessages(const std::vector<std::string>& texts, std::size_t capitals, 
                 kMessages, capitals, what, 1000 * decode_median, 1000 * crack_median,
                 1000 * *std::max_element(crack.begin(), crack.end()), crack_median / decode_median,
                 1000 * kAllowedMessageSeconds, ok ? "ok" : "TOO SLOW");
-    return ok;
+    const double ratio = Median(candidates) / crack_median;
+    const bool candidates_ok = ratio <= kAllowedCandidatesRatio;
+    std::printf("the same, crack --candidates 10: median %.1f ms, / crack = %.2f (at most %.1f): %s\n",
+                1000 * Median(candidates), ratio, kAllowedCandidatesRatio, candidates_ok ? "ok" : "TOO SLOW");
+    return ok && candidates_ok;
 }
 
 }  // namespace

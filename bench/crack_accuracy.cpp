@@ -4,11 +4,12 @@
 // the word lists of WORD_DIR, and prints the share of right answers; then,
 // for each set of five more texts of one sentence a line in the same order,
 // the rows of whole sentences, as they stand, run together and in mixed
-// case as written, with the figures of each language, and the rows of
-// sentences given a crib. With --sentences, only the rows of sentences; with
-// --cribs, only those given a crib; with --row NAME (again for more), only
-// the sentence rows whose names start with NAME. --threads N measures N rows
-// at a time (4 unless told), each on one core.
+// case as written, with the figures of each language and, for the short
+// rows, how often the key is among the likeliest keys listed; and the rows
+// of sentences given a crib. With --sentences, only the rows of sentences;
+// with --cribs, only those given a crib; with --row NAME (again for more),
+// only the sentence rows whose names start with NAME. --threads N measures
+// N rows at a time (4 unless told), each on one core.
 //     crack_accuracy CASES WORD_DIR [--threads N] FR EN DE ES IT [FR EN DE ES IT]...
 //     crack_accuracy CASES WORD_DIR --sentences|--cribs [--threads N] [--row NAME]... FR EN DE ES IT
 //         [FR EN DE ES IT]...
@@ -75,6 +76,18 @@ void PrintByLanguage(const char* what, const std::vector<CrackTierResult>& resul
         std::printf(" %s %zu/%zu", LanguageCode(static_cast<KeyLanguage>(l)), results[l].right, results[l].cases);
 }
 
+// The likeliest keys of a row: the key among the first kListedKeys; a first
+// one marked sure that is wrong is a wrong key given, and noise with a sure
+// one is noise not refused.
+void PrintCandidates(const SentenceRow& row, const SentenceRowResult& result) {
+    std::printf("%-21s", "  candidates");
+    std::printf(" key among the first %zu:", kListedKeys);
+    PrintShare("words", result.word_listed, row.word_listed_required);
+    PrintShare("random", result.random_listed, row.random_listed_required);
+    std::printf("\n%-21s  sure and wrong %zu, noise with no sure key %zu/%zu\n", "", result.wrong, result.noise.right,
+                result.noise.cases);
+}
+
 // The sentence rows whose names start with one of `wanted`, or all when it is empty.
 std::vector<SentenceRow> RowsNamed(const std::vector<std::string>& wanted) {
     std::vector<SentenceRow> all(std::begin(kSentenceRows), std::end(kSentenceRows));
@@ -123,6 +136,7 @@ void PrintSentenceRows(const char* title, const std::vector<std::string>& senten
         for (std::size_t l = 0; l < result.wrong_by_language.size(); ++l)
             std::printf(" %s %zu", LanguageCode(static_cast<KeyLanguage>(l)), result.wrong_by_language[l]);
         std::printf("\n");
+        if (row.word_listed_required > 0) PrintCandidates(row, result);
     }
 }
 

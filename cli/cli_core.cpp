@@ -32,7 +32,8 @@ constexpr std::string_view kUsage =
     "usage: quibex-cli encode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli decode --key KEY | --key-file KEYFILE [FILE]\n"
     "       quibex-cli crack [--max-length N] [--language L,...] [--words DIR]\n"
-    "                        [--crib TEXT | --crib-file CRIBFILE] [--verbose] [--decode] [FILE]\n"
+    "                        [--crib TEXT | --crib-file CRIBFILE] [--verbose]\n"
+    "                        [--decode | --candidates K] [FILE]\n"
     "       quibex-cli --help | --version\n"
     "Encodes or decodes FILE (standard input when FILE is - or absent) with a\n"
     "Vigenere cipher over the capitals A-Z and writes the result to standard\n"
@@ -47,6 +48,13 @@ constexpr std::string_view kUsage =
     "with --verbose). --crib gives a piece of the plain text, at a place not\n"
     "known (--crib-file: the first line of CRIBFILE): where it fits, it fixes the\n"
     "key letters under it; it cannot force a key that does not read.\n"
+    "--candidates lists instead the K likeliest keys (1 to 10), best first, sure\n"
+    "or not, one a line of tab-separated fields: the key, its language's code,\n"
+    "sure or unsure (only the first can be sure: the key crack prints), its lead\n"
+    "in nats over the next line (the last line's: over the best key not listed,\n"
+    "or over random letters when none reads better), and the first 60 characters\n"
+    "it decodes, line breaks and tabs shown as spaces; only keys that read better\n"
+    "than random letters are listed. Its status is 0 when the first is sure.\n"
     "Exit status: 0 done, 1 key refused or no key found, 2 bad command line,\n"
     "3 read or write error.\n";
 
@@ -127,6 +135,7 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     std::optional<std::string> key;
     std::optional<std::string> key_file;
     std::optional<std::string_view> max_length;
+    std::optional<std::string_view> candidates;
     std::optional<std::string> crib;
     std::optional<std::string> crib_file;
     std::vector<std::string_view> positional;
@@ -161,6 +170,11 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
             if (!value.given) return Fail("--max-length needs a value");
             max_length = value.text;
             if (crack_only.empty()) crack_only = "--max-length";
+        } else if (const OptionValue value = ValueOf(args, i, "--candidates"); value.matched) {
+            if (candidates) return Fail("--candidates given more than once");
+            if (!value.given) return Fail("--candidates needs a value");
+            candidates = value.text;
+            if (crack_only.empty()) crack_only = "--candidates";
         } else if (arg == "--verbose") {
             invocation.verbose = true;
             if (crack_only.empty()) crack_only = arg;
@@ -206,8 +220,11 @@ ParseOutcome ParseArguments(std::span<const std::string_view> args) {
     if (positional.size() == 2) invocation.file = std::string(positional[1]);
     if (invocation.action == Action::Crack) {
         if (key || key_file) return Fail("crack takes no --key or --key-file");
-        if (max_length && !ParseMaxLength(*max_length, &invocation.max_length))
-            return Fail("--max-length must be a whole number from 1 to 100");
+        if (max_length && !ParseWholeNumber(*max_length, KeyRecovery::kMaxKeyLength, &invocation.max_length))
+            return Fail("--max-length must be a whole number from 1 to " + std::to_string(KeyRecovery::kMaxKeyLength));
+        if (candidates && !ParseWholeNumber(*candidates, kMaxKeyCandidates, &invocation.candidates))
+            return Fail("--candidates must be a whole number from 1 to " + std::to_string(kMaxKeyCandidates));
+        if (candidates && invocation.decode) return Fail("--candidates and --decode exclude each other");
         if (crib && crib_file) return Fail("--crib and --crib-file exclude each other");
         if (crib) invocation.crib = std::move(*crib);
         if (crib_file) invocation.crib_file = std::move(*crib_file);

@@ -38,6 +38,7 @@ struct Invocation {
     std::size_t max_length = 0;  // crack: longest key tried, 0 for the default
     bool verbose = false;        // crack: tell how the key was found
     bool decode = false;         // crack: print the decoded text instead of the key
+    std::size_t candidates = 0;  // crack: list this many of the likeliest keys instead, 0 for the key alone
     unsigned languages = 0;      // crack: bit i for KeyLanguage i, 0 for every language
     std::string words_dir;       // crack: the folder of the word lists, when not the usual ones
     std::string crib;            // crack: a piece of the plain text, as typed

@@ -9,6 +9,7 @@
 
 #include "analysis/search/crib.h"
 #include "analysis/key_recovery.h"
+#include "cipher/cipher.h"
 #include "codepage/utf8.h"
 #include "cli/stream_io.h"
 #include "cli/word_files.h"
@@ -24,6 +25,10 @@ using quibex_system::Put;
 namespace {
 
 constexpr std::string_view kSpoolName = "temporary file";
+// Of the text each likeliest key decodes, the characters shown.
+constexpr std::size_t kShownCharacters = 60;
+// The bytes of the input kept to show them.
+constexpr std::size_t kShownBytes = (kShownCharacters + 1) * kMaxUtf8CharacterBytes;
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -128,14 +133,41 @@ void ReportCrib(const KeyGuess& guess, bool verbose, std::FILE* err) {
                      " but gives no key that reads: key searched without it\n");
 }
 
+// A line for each of the first `count` likeliest keys: the key, its
+// language's code, sure or unsure, its lead, and the start of what it
+// decodes of `head` (the input's first bytes), as they stand, tab-separated.
+std::string CandidateLines(const std::vector<KeyCandidate>& candidates, std::size_t count, const std::string& head) {
+    std::string lines;
+    for (std::size_t i = 0; i < std::min(count, candidates.size()); ++i) {
+        const KeyCandidate& c = candidates[i];
+        std::string decoded = head;
+        DecoderTexte(decoded.data(), decoded.size(), c.key);
+        bool cut = false;
+        lines += c.key + "\t" + LanguageCode(c.language) + "\t" + (c.sure ? "sure" : "unsure") + "\t" +
+                 Fixed(c.lead, 1) + "\t" + OneLineStart(decoded, kShownCharacters, &cut) + "\n";
+    }
+    return lines;
+}
+
+// What crack prints on standard output, written and flushed as data: the
+// bytes as they are, never turned into another code page. `status` when
+// it all went out, else an I/O error.
+int PrintData(const std::string& text, std::FILE* out, std::FILE* err, int status) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        ReportError(err, "standard output", errno != 0 ? errno : EIO);
+        return kExitIo;
+    }
+    return status;
+}
+
 }  // namespace
 
-bool ParseMaxLength(std::string_view text, std::size_t* length) {
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > KeyRecovery::kMaxKeyLength)
-        return false;
-    *length = value;
+bool ParseWholeNumber(std::string_view text, std::size_t most, std::size_t* value) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > most) return false;
+    *value = number;
     return true;
 }
 
@@ -168,10 +200,13 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
     }
 
     KeyRecovery recovery;
+    std::string head;  // the input's first bytes, to show what the likeliest keys decode
     const ChunkOutcome outcome = ForEachChunk(
         SystemReader(source),
         [&](char* data, std::size_t n) {
             recovery.Feed(data, n);
+            if (invocation.candidates != 0 && head.size() < kShownBytes)
+                head.append(data, std::min(n, kShownBytes - head.size()));
             return copy ? copy(data, n) : 0;
         },
         chunk_size, ReadingFor(source, chunk_size));
@@ -222,12 +257,18 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
                          ", at least " + std::to_string(guess.min_capitals) + " needed)\n");
             return kExitNoKey;
         case KeyGuess::NoLanguage:
+            if (invocation.candidates != 0 && !guess.candidates.empty()) {
+                Put(err, "quibex-cli: no key is sure: the likeliest are listed\n");
+                return PrintData(CandidateLines(guess.candidates, invocation.candidates, head), out, err, kExitNoKey);
+            }
             Put(err, "quibex-cli: no key found: the text reads like none of the languages tried (" +
                          LanguageList(invocation.languages) + ")\n");
             return kExitNoKey;
         case KeyGuess::Found:
             break;
     }
+    if (invocation.candidates != 0)
+        return PrintData(CandidateLines(guess.candidates, invocation.candidates, head), out, err, kExitOk);
     if (invocation.decode) {
         if (invocation.verbose) Put(err, "quibex-cli: key: " + guess.key + "\n");
         std::FILE* again = spool ? spool.get() : source;
@@ -240,13 +281,7 @@ int RunCrack(const Invocation& invocation, std::FILE* source, std::string_view i
                                                    chunk_size, ReadingFor(again, chunk_size, out));
         return FinishTransform(decoded, again_name, out, err);
     }
-    errno = 0;
-    const std::string line = guess.key + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
-        ReportError(err, "standard output", errno != 0 ? errno : EIO);
-        return kExitIo;
-    }
-    return kExitOk;
+    return PrintData(guess.key + "\n", out, err, kExitOk);
 }
 
 }  // namespace quibex_cli

@@ -12,10 +12,10 @@ namespace {
 
 using quibex_system::ListNames;
 
-// The file whole into *text. A missing file is no error; any other failure
+// The file whole into *file. A missing file is no error; any other failure
 // is reported.
-bool ReadListFile(const std::string& path, std::string* text, std::FILE* err) {
-    const int error = quibex_system::ReadWholeFile(path, WordLists::kMaxFileBytes, text);
+bool ReadListFile(const std::string& path, quibex_system::FileBytes* file, std::FILE* err) {
+    const int error = quibex_system::MapWholeFile(path, WordLists::kMaxFileBytes, file);
     if (error != 0 && error != ENOENT && error != ENOTDIR) ReportError(err, path, error);
     return error == 0;
 }
@@ -36,7 +36,8 @@ FoundWords FindWordLists(const std::string& words_dir, KeyLanguages languages, s
     found.folders = WordFolders(words_dir);
     found.paths = quibex_system::LoadWordListFiles(
         found.folders, ListNames::OursThenDebians, languages,
-        [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); }, &found.words);
+        [err](const std::string& path, quibex_system::FileBytes* file) { return ReadListFile(path, file, err); },
+        &found.words);
     return found;
 }
 
@@ -46,9 +47,9 @@ FoundWords FindListsHolding(const std::string& words_dir, KeyLanguages languages
     found.folders = WordFolders(words_dir);
     found.paths = quibex_system::ForEachWordListFile(
         found.folders, ListNames::OursThenDebians, languages,
-        [err](const std::string& path, std::string* text) { return ReadListFile(path, text, err); },
-        [&](KeyLanguage language, std::string_view text) {
-            found.hold_key[static_cast<int>(language)] = ListHolds(text, key);
+        [err](const std::string& path, quibex_system::FileBytes* file) { return ReadListFile(path, file, err); },
+        [&](KeyLanguage language, const quibex_system::FoundList& list) {
+            found.hold_key[static_cast<int>(language)] = ListHolds(list.file.bytes, key);
         });
     return found;
 }

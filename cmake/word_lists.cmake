@@ -1,12 +1,14 @@
-# The key lists made from Debian's word lists (tools/make_word_lists.py), with
-# the licences they keep: made once a build tree into words/, then copied
-# beside each program that reads them from its own folder.
+# The key lists made from Debian's word lists (tools/make_word_lists.py), their
+# key indexes, and the licences they keep: made once a build tree into words/,
+# then copied beside each program that reads them from its own folder. The
+# release zip carries the lists without their indexes (scripts/make-dist.sh).
 set(QUIBEX_WORD_DIR ${CMAKE_BINARY_DIR}/words)
 set(QUIBEX_WORD_PACKAGES wfrench wamerican wngerman wspanish witalian)
 set(QUIBEX_WORD_FILES "")
 set(debian_lists "")
 foreach(package IN LISTS QUIBEX_WORD_PACKAGES)
-  list(APPEND QUIBEX_WORD_FILES ${QUIBEX_WORD_DIR}/${package}.txt ${QUIBEX_WORD_DIR}/${package}-copyright.txt)
+  list(APPEND QUIBEX_WORD_FILES ${QUIBEX_WORD_DIR}/${package}.txt ${QUIBEX_WORD_DIR}/${package}.index
+    ${QUIBEX_WORD_DIR}/${package}-copyright.txt)
   list(APPEND debian_lists /usr/share/doc/${package}/copyright)
 endforeach()
 list(APPEND QUIBEX_WORD_FILES ${QUIBEX_WORD_DIR}/GPL-2.txt ${QUIBEX_WORD_DIR}/GPL-3.txt)

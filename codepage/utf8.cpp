@@ -153,6 +153,24 @@ std::size_t WholeCharactersWithin(std::string_view text, std::size_t max_bytes) 
     return IsContinuation(static_cast<unsigned char>(text[n])) ? max_bytes : n;
 }
 
+std::string OneLineStart(std::string_view text, std::size_t max_characters, bool* cut) {
+    std::string line;
+    for (std::size_t shown = 0; shown < max_characters && !text.empty(); ++shown) {
+        std::size_t length;
+        const Utf8Char c = DecodeUtf8Front(text, &length);
+        if (c.valid && c.code == '\r' && text.size() > 1 && text[1] == '\n') length = 2;
+        const bool breaks = c.valid && ((c.code >= '\t' && c.code <= '\r') || c.code == 0x85 || c.code == 0x2028 ||
+                                        c.code == 0x2029);
+        if (breaks)
+            line += ' ';
+        else
+            line.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    *cut = !text.empty();
+    return line;
+}
+
 std::string UpperCaseUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -40,6 +40,17 @@ std::string Cp1252ToUtf8(std::string_view text);
 // ends between two characters, never inside one.
 std::size_t WholeCharactersWithin(std::string_view text, std::size_t max_bytes);
 
+// The most bytes a UTF-8 character takes.
+inline constexpr std::size_t kMaxUtf8CharacterBytes = 4;
+
+// The first max_characters characters of `text`, to be shown on one line: a
+// line break (LF, CR, CR LF, VT, FF, NEL, U+2028, U+2029) or a tab becomes
+// one space, any other character is kept as it is, and a byte that starts
+// no UTF-8 character counts as one (a character of code page 1252). *cut
+// says whether the text goes on beyond them. Of a longer text, the first
+// (max_characters + 1) * kMaxUtf8CharacterBytes bytes are enough.
+std::string OneLineStart(std::string_view text, std::size_t max_characters, bool* cut);
+
 // Upper case of UTF-8 text as the Windows edit control upper-cases what is
 // typed into the key field (codepage/upper_case_table.h): every small letter
 // of the Basic Multilingual Plane becomes its capital, and a letter outside

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/files.h"
+
 namespace vcl {
 
 // Upper case of UTF-8 text by the rules of the system's edit control, which
@@ -19,9 +21,9 @@ bool FileExists(std::string_view name);
 // beside it; empty when the system does not tell.
 std::string ProgramFolder();
 
-// Reads the file at that UTF-8 path whole into *text. False when it is
-// missing, cannot be read or holds more than max_bytes.
-bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text);
+// Maps (or else reads) the file at that UTF-8 path whole into *file. False
+// when it is missing, cannot be read or holds more than max_bytes.
+bool MapWholeFile(const std::string& path, std::size_t max_bytes, quibex_system::FileBytes* file);
 
 // The system's default beep for that sound type (0: the default sound).
 void MessageBeep(unsigned type);

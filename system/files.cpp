@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+
+#include "system/file_map.h"
 
 namespace quibex_system {
 
@@ -31,6 +34,16 @@ int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* t
         if (n < sizeof buffer) break;
     }
     return std::ferror(file.get()) != 0 ? ErrnoOr(EIO) : 0;
+}
+
+int MapWholeFile(const std::string& path, std::size_t max_bytes, FileBytes* file) {
+    if (const int mapped = MapFile(path, max_bytes, file); mapped != kNotMapped) return mapped;
+    auto text = std::make_shared<std::string>();
+    const int error = ReadWholeFile(path, max_bytes, text.get());
+    if (error != 0) return error;
+    file->bytes = *text;
+    file->keeper = std::move(text);
+    return 0;
 }
 
 int ReadFirstLine(const std::string& path, std::size_t max_bytes, std::string* line) {

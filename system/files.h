@@ -1,11 +1,12 @@
-// Files by their UTF-8 names: opening one, reading one whole under a size cap,
-// and reading its first line.
+// Files by their UTF-8 names: opening one, reading or mapping one whole under
+// a size cap, and reading its first line.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quibex_system {
 
@@ -23,6 +24,17 @@ using FileOwner = std::unique_ptr<std::FILE, FileCloser>;
 // ENOTDIR when there is no such file, EFBIG when it holds more than
 // max_bytes, in which case *text is left with what was read so far).
 int ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text);
+
+// A file's bytes, valid for as long as `keeper` (or a copy of it) lives.
+struct FileBytes {
+    std::string_view bytes;
+    std::shared_ptr<const void> keeper;
+};
+
+// The file at `path` whole into *file, as ReadWholeFile reads it and with
+// its errors, but mapped into memory where the system can: its pages are
+// then read from the system's cache as they are touched, not copied.
+int MapWholeFile(const std::string& path, std::size_t max_bytes, FileBytes* file);
 
 // The first line of the file at `path`, its line end (LF or CR LF) dropped,
 // into *line: 0, or an errno value (EFBIG when the line runs over max_bytes

@@ -27,6 +27,7 @@
 #include "system/program_folder.h"
 #include "cli/stream_io.h"
 #include "codepage/cp1252.h"
+#include "codepage/utf8.h"
 #include "resources/version.h"
 
 #ifdef _WIN32
@@ -309,6 +310,41 @@ TEST(CliParse, CribOptionTable) {
         if (c.ok) {
             EXPECT_EQ(got.invocation.crib, c.crib);
             EXPECT_EQ(got.invocation.crib_file, c.crib_file);
+        } else {
+            EXPECT_EQ(got.error, c.error);
+        }
+    }
+}
+
+TEST(CliParse, CandidatesOptionTable) {
+    const std::string range = "--candidates must be a whole number from 1 to 10";
+    const struct {
+        std::vector<std::string_view> args;
+        bool ok;
+        std::size_t candidates;
+        std::string error;
+    } cases[] = {
+        {{"crack"}, true, 0, ""},
+        {{"crack", "--candidates", "3"}, true, 3, ""},
+        {{"crack", "--candidates=1", "coded.txt"}, true, 1, ""},
+        {{"--candidates", "10", "crack", "--crib", "MIDI"}, true, 10, ""},
+        {{"crack", "--candidates", "0"}, false, 0, range},
+        {{"crack", "--candidates", "11"}, false, 0, range},
+        {{"crack", "--candidates", "-1"}, false, 0, range},
+        {{"crack", "--candidates", "3x"}, false, 0, range},
+        {{"crack", "--candidates", "trois"}, false, 0, range},
+        {{"crack", "--candidates="}, false, 0, range},
+        {{"crack", "--candidates"}, false, 0, "--candidates needs a value"},
+        {{"crack", "--candidates=2", "--candidates=3"}, false, 0, "--candidates given more than once"},
+        {{"crack", "--candidates", "3", "--decode"}, false, 0, "--candidates and --decode exclude each other"},
+        {{"decode", "--key", "K", "--candidates", "3"}, false, 0, "--candidates is for crack only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Bracketed(c.args));
+        const auto got = quibex_cli::ParseArguments(c.args);
+        ASSERT_EQ(got.ok, c.ok) << got.error;
+        if (c.ok) {
+            EXPECT_EQ(got.invocation.candidates, c.candidates);
         } else {
             EXPECT_EQ(got.error, c.error);
         }
@@ -714,6 +750,90 @@ TEST(CliCrack, CribFixesTheKeyLettersUnderIt) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out, c.out);
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+// The fields of each line that crack --candidates printed, split at tabs.
+std::vector<std::vector<std::string>> CandidateFields(const std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::vector<std::string> fields;
+        const std::string line = out.substr(start, end - start);
+        for (std::size_t from = 0, tab;; from = tab + 1) {
+            tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+        }
+        lines.push_back(fields);
+    }
+    EXPECT_EQ(start, out.size()) << "the output ends in a line end";
+    return lines;
+}
+
+// --candidates lists the likeliest keys, one a line: the key, its language,
+// sure or unsure, its lead in nats, and the first 60 characters it decodes,
+// whatever their bytes, on one line. The status says whether the first is
+// sure; too few capitals and noise list nothing.
+TEST(CliCrack, CandidatesListTheLikeliestKeys) {
+    const std::string head =
+        "\xC9T\xC9 \xC0 PARIS\tAVEC JEAN.\r\nRENDEZ-VOUS DEMAIN \xC0 MIDI DEVANT LA GARE, AVEC LE PAQUET.\r\n";
+    const std::string shown = "\xC9T\xC9 \xC0 PARIS AVEC JEAN. RENDEZ-VOUS DEMAIN \xC0 MIDI DEVANT LA G";
+    const std::string plain = head + Prose();
+    std::string noise;
+    for (std::uint32_t i = 0, state = 12345; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>('A' + (state >> 16) % 26);
+    }
+    const std::string twins = Encoded("DIFFICOLT\xC0 VISIVE", "ESAME");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::size_t asked;
+        std::string input;
+        std::size_t chunk;
+        int status;
+        std::vector<std::string> keys;  // the first keys listed, with their language and whether sure
+        std::string shown;  // what the first decodes, when told
+        std::string err;
+    } cases[] = {
+        {"a sure key", {"crack", "--candidates", "3"}, 3, Encoded(plain, "VIGENERE"), quibex_cli::kChunkSize, 0,
+         {"VIGENERE fr sure"}, shown, ""},
+        {"read a byte at a time", {"crack", "--candidates", "3"}, 3, Encoded(plain, "VIGENERE"), 1, 0,
+         {"VIGENERE fr sure"}, shown, ""},
+        {"in UTF-8", {"crack", "--candidates=3"}, 3, Encoded(Cp1252ToUtf8(plain), "VIGENERE"), quibex_cli::kChunkSize, 0,
+         {"VIGENERE fr sure"}, Cp1252ToUtf8(shown), ""},
+        {"none sure", {"crack", "--candidates", "10"}, 10, twins, quibex_cli::kChunkSize, 1,
+         {"ESAME it unsure", "ESAMI it unsure"}, "DIFFICOLT\xC0 VISIVE",
+         "quibex-cli: no key is sure: the likeliest are listed\n"},
+        {"only the first asked", {"crack", "--candidates", "1"}, 1, twins, quibex_cli::kChunkSize, 1, {"ESAME it unsure"},
+         "", "quibex-cli: no key is sure: the likeliest are listed\n"},
+        {"a crib's key", {"crack", "--candidates", "2", "--crib", "devant la gare"}, 2,
+         Encoded("RENDEZ-VOUS A MIDI DEVANT LA GARE, AVEC LE PAQUET.", "ZEPHYR"), quibex_cli::kChunkSize, 0,
+         {"ZEPHYR fr sure"}, "RENDEZ-VOUS A MIDI DEVANT LA GARE, AVEC LE PAQUET.", ""},
+        {"noise", {"crack", "--candidates", "3"}, 3, noise, quibex_cli::kChunkSize, 1, {}, "",
+         "quibex-cli: no key found: the text reads like none of the languages tried "
+         "(French, English, German, Spanish, Italian)\n"},
+        {"too few capitals", {"crack", "--candidates", "3"}, 3, Encoded("TROP COURT", "CLEF"), quibex_cli::kChunkSize, 1,
+         {}, "", "quibex-cli: no key found: too few capitals (9, at least 12 needed)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunOutput run = RunInProcess(c.args, c.input, c.chunk);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        const auto lines = CandidateFields(run.out);
+        ASSERT_GE(lines.size(), c.keys.size()) << run.out;
+        EXPECT_EQ(lines.empty(), c.keys.empty()) << run.out;
+        EXPECT_LE(lines.size(), c.asked);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].size(), 5u) << run.out;
+            if (i < c.keys.size()) EXPECT_EQ(lines[i][0] + " " + lines[i][1] + " " + lines[i][2], c.keys[i]);
+            if (i > 0) EXPECT_EQ(lines[i][2], "unsure");
+            const std::string& lead = lines[i][3];
+            EXPECT_TRUE(lead.size() >= 3 && lead[lead.size() - 2] == '.' && std::stod(lead) >= 0) << lead;
+        }
+        if (!c.shown.empty()) EXPECT_EQ(lines[0][4], c.shown);
     }
 }
 

@@ -163,6 +163,37 @@ TEST(Utf8Decoder, ReadsWellFormedCharactersAndSurrogatesAndNothingElse) {
     }
 }
 
+// The start of a text on one line: characters counted, never cut; line
+// breaks and tabs one space each; a byte that is no UTF-8 one character.
+TEST(OneLineStart, FirstCharactersOnOneLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t characters;
+        std::string line;
+        bool cut;
+    } cases[] = {
+        {"shorter than asked", "ABC", 5, "ABC", false},
+        {"as long as asked", "ABCDE", 5, "ABCDE", false},
+        {"longer", "ABCDEF", 5, "ABCDE", true},
+        {"empty", "", 5, "", false},
+        {"accents count as one each", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!", 6,
+         "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80", true},
+        {"code page 1252 bytes count as one each", "\xE9t\xE9 \x80\x85", 5, "\xE9t\xE9 \x80", true},
+        {"a sequence cut short is its bytes", "A\xE2\x82", 3, "A\xE2\x82", false},
+        {"line breaks and tabs", "A\r\nB\nC\rD\tE\vF\fG", 20, "A B C D E F G", false},
+        {"CR LF is one line break", "A\r\n\r\nB", 4, "A  B", false},
+        {"Unicode line breaks", "A\xC2\x85" "B\xE2\x80\xA8" "C\xE2\x80\xA9", 6, "A B C ", false},
+        {"no character asked", "ABC", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cut = !c.cut;
+        EXPECT_EQ(OneLineStart(c.text, c.characters, &cut), c.line);
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
 // --- Letters and their folds ------------------------------------------------
 
 TEST(LetterFolds, WordsFoldEveryLetterTextsReadOnlyTheCapitalsInClear) {

@@ -153,8 +153,8 @@ std::string ReadUpperCased(const std::string& path) { return UpperCase1252(ReadA
 WordLists ReadWordLists(const std::string& folder) {
     WordLists words;
     quibex_system::LoadWordListFiles({folder}, quibex_system::ListNames::OursThenDebians, kAllKeyLanguages,
-                                     [](const std::string& path, std::string* text) {
-                                         return quibex_system::ReadWholeFile(path, WordLists::kMaxFileBytes, text) == 0;
+                                     [](const std::string& path, quibex_system::FileBytes* file) {
+                                         return quibex_system::MapWholeFile(path, WordLists::kMaxFileBytes, file) == 0;
                                      },
                                      &words);
     return words;
@@ -232,7 +232,7 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         }
     };
     const auto coded_case = [&](const std::string& plain, const std::string& key, bool utf8, std::size_t l,
-                                CrackTierResult& total, CrackTierResult& of_language) {
+                                CrackTierResult& total, CrackTierResult& of_language, CrackTierResult& listed) {
         std::string text = plain;
         CoderTexte(text.data(), text.size(), key);
         const KeyGuess found = guess(text, utf8);
@@ -240,6 +240,11 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         const bool right = is_found && found.key == ShortestPeriod(key);
         tally(is_found, right, total, of_language);
         if (is_found && !right) ++result.wrong, ++result.wrong_by_language[l];
+        const auto first = found.candidates.begin();
+        const auto last = first + static_cast<std::ptrdiff_t>(std::min(kListedKeys, found.candidates.size()));
+        ++listed.cases;
+        if (std::any_of(first, last, [&](const KeyCandidate& c) { return c.key == ShortestPeriod(key); }))
+            ++listed.right;
     };
     for (std::size_t c = 0; c < cases; ++c) {
         const std::size_t l = c % texts.size();
@@ -252,8 +257,9 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         if (row.run_together) max_random = std::min<std::size_t>(max_random, 12);
         if (row.mixed_case) max_word = capitals / 2, max_random = std::max<std::size_t>(1, capitals / 4);
         coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw, max_word), utf8, l, result.word,
-                   result.word_by_language[l]);
-        coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l]);
+                   result.word_by_language[l], result.word_listed);
+        coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l],
+                   result.random_listed);
         std::string noise = plain;
         if (row.mixed_case) noise = MixedCaseNoise(plain, draw);
         else

@@ -50,11 +50,13 @@ struct CrackTierResult {
 // per 10 capitals), and with its capitals replaced by random ones, which
 // must be refused. Run together, the sentences lose their accents and all
 // but A-Z, as puzzles give a text; their word keys are then of at most a
-// third of the letters, and their random keys of at most 12. In mixed case,
-// the sentences are as written, only their capitals coded; their word keys
-// are of 3 letters to half the capitals, their random keys of 1 letter to a
-// quarter, so that each key letter codes two capitals at least, and their
-// noise has every letter replaced by a random one of the same case.
+// third of the letters, and their random keys of at most 12. Where none is
+// sure, the likeliest keys are listed: the key must be among the first
+// three of them in the shares listed_required of the coded sentences. In
+// mixed case, the sentences are as written, only their capitals coded; their
+// word keys are of 3 letters to half the capitals, their random keys of 1
+// letter to a quarter, so that each key letter codes two capitals at least,
+// and their noise has every letter replaced by a random one of the same case.
 struct SentenceRow {
     const char* name;
     std::size_t min_capitals;
@@ -63,12 +65,17 @@ struct SentenceRow {
     double random_required;
     double noise_required;
     bool run_together = false;
+    double word_listed_required = 0;  // 0: not asked
+    double random_listed_required = 0;
     bool mixed_case = false;
 };
 
+// The likeliest keys looked at, of those listed.
+inline constexpr std::size_t kListedKeys = 3;
+
 inline constexpr SentenceRow kSentenceRows[] = {
-    {"12-19 capitals", 12, 19, 0.80, 0.90, 0.98},
-    {"20-29 capitals", 20, 29, 0.95, 0.95, 0.98},
+    {"12-19 capitals", 12, 19, 0.80, 0.90, 0.98, false, 0.95, 0.97},
+    {"20-29 capitals", 20, 29, 0.95, 0.95, 0.98, false, 0.98, 0.98},
     {"30-59 capitals", 30, 59, 0.98, 0.98, 0.98},
     {"60-150 capitals", 60, 150, 0.99, 0.99, 0.98},
 };
@@ -79,9 +86,9 @@ inline constexpr SentenceRow kRunTogetherRows[] = {
     {"150-400 run together", 150, 400, 0.99, 0.99, 0.98, true},
 };
 inline constexpr SentenceRow kMixedCaseRows[] = {
-    {"mixed 6-11 capitals", 6, 11, 0.40, 0.70, 0.98, false, true},
-    {"mixed 12-19 capitals", 12, 19, 0.55, 0.70, 0.98, false, true},
-    {"mixed 20-80 capitals", 20, 80, 0.80, 0.72, 0.98, false, true},
+    {"mixed 6-11 capitals", 6, 11, 0.40, 0.70, 0.98, false, 0, 0, true},
+    {"mixed 12-19 capitals", 12, 19, 0.55, 0.70, 0.98, false, 0, 0, true},
+    {"mixed 20-80 capitals", 20, 80, 0.80, 0.72, 0.98, false, 0, 0, true},
 };
 // At most this share of the coded sentences may come out with a wrong key;
 // in mixed case, at most kMixedMaxWrong in one row.
@@ -92,6 +99,9 @@ struct SentenceRowResult {
     CrackTierResult word;
     CrackTierResult random;
     CrackTierResult noise;
+    // Right: the key among the first kListedKeys likeliest keys.
+    CrackTierResult word_listed;
+    CrackTierResult random_listed;
     std::size_t wrong = 0;  // coded sentences given a key that is not theirs
     // The same, language by language in the order of KeyLanguage.
     std::vector<CrackTierResult> word_by_language, random_by_language, noise_by_language;

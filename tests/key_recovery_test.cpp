@@ -665,6 +665,70 @@ TEST(KeyRecoveryCrib, FreeLettersReadTheWords) {
 }
 
 // No word longer than the length asked is tried.
+// The key, at its shortest period, when it is one.
+bool IsItsOwnPeriod(const std::string& key) {
+    for (std::size_t period = 1; period < key.size(); ++period)
+        if (key.size() % period == 0 && key.compare(period, std::string::npos, key, 0, key.size() - period) == 0)
+            return false;
+    return !key.empty();
+}
+
+// The likeliest keys, sure or not, on texts that give a sure key, only
+// unsure ones, or none: best first, each its own shortest period and a
+// decoding of the text unlike those before it, each leading the next; only
+// the first may be sure, and is exactly when it is the key found, its lead
+// then the verdict's margin. A crib's keys are among them.
+TEST(KeyRecoveryCandidates, TheLikeliestKeysBestFirst) {
+    std::string noise;
+    for (std::uint32_t i = 0, state = 7; i < 2000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>('A' + (state >> 16) % 26);
+    }
+    const std::string meeting = "RDV A MIDI DEVANT LA GARE.";  // 20 capitals
+    const struct {
+        const char* name;
+        std::string coded;
+        std::string crib;
+        KeyGuess::Kind kind;
+        std::vector<std::string> first;  // the first keys listed
+    } cases[] = {
+        {"a long text", Coded(Head(French(), 300), "CLEF"), "", KeyGuess::Found, {"CLEF"}},
+        {"a key repeated", Coded(Head(French(), 300), "SELSEL"), "", KeyGuess::Found, {"SEL"}},
+        {"a twin of the word key", Coded("DIFFICOLT\xC0 VISIVE", "ESAME"), "", KeyGuess::NoLanguage, {"ESAME", "ESAMI"}},
+        {"a short message", Coded("ENERG\xCD" "A Y BATER\xCD" "A", "YZA"), "", KeyGuess::NoLanguage, {"YZA", "YDA"}},
+        {"a crib's key", Coded(meeting, "QZRVXK"), "MIDI DEVANT", KeyGuess::Found, {"QZRVXK"}},
+        {"random capitals", noise, "", KeyGuess::NoLanguage, {}},
+        {"too few capitals", Coded(Head(French(), 10), "CLEF"), "", KeyGuess::TooFewCapitals, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyRecovery recovery;
+        recovery.Feed(c.coded.data(), c.coded.size());
+        const Crib crib(c.crib);
+        const KeyGuess guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &Words(), &crib);
+        EXPECT_EQ(guess.kind, c.kind);
+        const std::vector<KeyCandidate>& listed = guess.candidates;
+        ASSERT_GE(listed.size(), c.first.size());
+        EXPECT_LE(listed.size(), kMaxKeyCandidates);
+        EXPECT_EQ(listed.empty(), c.first.empty());
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(listed[i].key, c.first[i]) << i;
+        std::vector<std::string> decoded;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            SCOPED_TRACE(listed[i].key);
+            EXPECT_TRUE(IsItsOwnPeriod(listed[i].key));
+            EXPECT_EQ(listed[i].sure, i == 0 && guess.kind == KeyGuess::Found);
+            EXPECT_GE(listed[i].lead, 0);
+            decoded.push_back(c.coded);
+            DecoderTexte(decoded.back().data(), decoded.back().size(), listed[i].key);
+            EXPECT_EQ(std::count(decoded.begin(), decoded.end(), decoded.back()), 1);
+        }
+        if (guess.kind == KeyGuess::Found) {
+            EXPECT_EQ(listed[0].key, guess.key);
+            EXPECT_DOUBLE_EQ(listed[0].lead, guess.margin);
+        }
+    }
+}
+
 TEST(KeyRecoveryWords, KeepsToTheLengthAsked) {
     const std::string coded = Coded("Le TRESOR EST CACHE DANS LE JARDIN.", "MAISON");
     EXPECT_EQ(GuessWithWords(coded, 6).key, "MAISON");

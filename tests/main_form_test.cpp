@@ -607,6 +607,49 @@ TEST_F(TrouverCleTest, TriesTheUpperPaneAsACrib) {
     }
 }
 
+// When no key is sure, the box shows the likeliest, three at most, each with
+// the start of what it decodes, on one line and cut with an ellipsis; the
+// key field stays as it was. An upper pane that fits nowhere is said so.
+TEST_F(TrouverCleTest, ShowsTheLikeliestKeysWhenNoneIsSure) {
+    // A word key whose twin, one letter off, is in the list too: neither is
+    // sure, and the twin reads the message a little better.
+    const std::string twins = "DIFFICOLT\xC3\x80 VISIVE";
+    const std::string probables = "Aucune cl\xC3\xA9 s\xC3\xBBre. Les plus probables :\n";
+    const std::string absent =
+        "\n\nLe texte du haut ne figure pas dans le texte cod\xC3\xA9 : cl\xC3\xA9 cherch\xC3\xA9" "e sans lui.";
+    struct Case {
+        const char* name;
+        std::string normal;
+        std::string plain;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a short message", "", twins,
+         probables + "ESAMI : DIFFECOLT\xC3\x80 RISIVA\nESAME : DIFFICOLT\xC3\x80 VISIVE"},
+        {"a longer one, on several lines", "", twins + "\r\n\t-- 18/12 \xC3\xA0 12:00 --\r\n#42 #43 #44",
+         probables + "ESAMI : DIFFECOLT\xC3\x80 RISIVA  -- 18/12 \xC3\xA0 12:00 -- #\xE2\x80\xA6\n"
+                     "ESAME : DIFFICOLT\xC3\x80 VISIVE  -- 18/12 \xC3\xA0 12:00 -- #\xE2\x80\xA6"},
+        {"an upper pane found nowhere", "BONJOUR TOUT LE MONDE", twins,
+         probables + "ESAMI : DIFFECOLT\xC3\x80 RISIVA\nESAME : DIFFICOLT\xC3\x80 VISIVE" + absent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Memory().programFiles = {{"witalian.txt", "ESAME\nESAMI\n"}};
+        Prepare("ANCIENNE", c.normal, Coded(c.plain, "ESAME"));
+        memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
+        EXPECT_EQ(TextOf(*form->EditCode), "ANCIENNE");
+        EXPECT_EQ(TextOf(*form->MemoNormal), c.normal);
+        ASSERT_EQ(Memory().messages.size(), 1u);
+        const ShownMessage& shown = Memory().messages[0];
+        EXPECT_EQ(shown.icon, Icon::Information);
+        EXPECT_EQ(shown.title, "Quibex");
+        EXPECT_EQ(shown.text, c.message);
+        EXPECT_EQ(Memory().events, (std::vector<std::string>{"cursor:wait", "cursor:default", "message"}));
+        EXPECT_EQ(Memory().liveTextBuffers, 0);
+    }
+}
+
 // Whatever the panes hold, the crib is read over a bounded part of them.
 TEST_F(TrouverCleTest, PanesOfAMebibyteEach) {
     std::string plain;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/models/word_lists.h"
 #include "system/word_list_files.h"
+#include "tests/key_index_fixture.h"
 
 namespace {
 
@@ -114,6 +116,90 @@ TEST(WordLists, ListHoldsWhatAddKeeps) {
     }
     EXPECT_TRUE(ListHolds(list, "MAISON"));
     EXPECT_FALSE(ListHolds(list, "MAISONS"));
+}
+
+// A key index is taken as it lies; an index that is damaged, or made from a
+// list of another size, is refused whole.
+TEST(WordLists, TakesAKeyIndexThatChecksOut) {
+    const std::vector<std::string> keys = {"ANE", "CHAT", "CHATS", "CHAUD", "ZEBRE", "MAISON"};
+    const std::string good = KeyIndexOf(keys, 123);
+    // Where the letters of the five-letter words lie, their shared counts
+    // after them: before MAISON and its count, the last of the index.
+    const std::size_t fives = good.size() - (6 + 1) - 3 * (5 + 1);
+    const auto with = [&](std::size_t at, char byte) {
+        std::string index = good;
+        index[at] = byte;
+        return index;
+    };
+    const struct {
+        const char* what;
+        std::string index;
+        std::size_t list_bytes;
+        bool taken;
+    } cases[] = {
+        {"sound", good, 123, true},
+        {"made from a list of another size", good, 124, false},
+        {"cut short", good.substr(0, good.size() - 1), 123, false},
+        {"with a byte more", good + '\0', 123, false},
+        {"a letter out of range", with(fives, 26), 123, false},
+        {"a shared count out of range", with(fives + 3 * 5 + 1, 5), 123, false},
+        {"without its NUL", good.substr(0, good.find('\0')), 123, false},
+        {"a key list", "ANE\nCHAT\n", 123, false},
+        {"empty", "", 0, false},
+    };
+    ASSERT_EQ(good[fives], 'C' - 'A');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordLists lists;
+        auto keeper = std::make_shared<const std::string>(c.index);
+        EXPECT_EQ(lists.AddIndex(KeyLanguage::French, *keeper, c.list_bytes, keeper), c.taken);
+        EXPECT_EQ(lists.Count(KeyLanguage::French), c.taken ? keys.size() : 0u);
+        if (c.taken) {
+            EXPECT_EQ(WordsOf(lists, KeyLanguage::French), (std::vector<std::string>{"ANE", "CHAT", "CHATS", "CHAUD",
+                                                                                      "ZEBRE", "MAISON"}));
+            EXPECT_TRUE(lists.Contains(KeyLanguage::French, "CHAUD"));
+            const WordLists::Group five = lists.Words(KeyLanguage::French, 5);
+            EXPECT_EQ(std::vector<int>(five.shared, five.shared + five.count), (std::vector<int>{0, 3, 0}));
+        }
+    }
+
+    // The words of an index stay when more are added, and an index is
+    // taken only for a language without words.
+    WordLists lists;
+    auto keeper = std::make_shared<const std::string>(good);
+    ASSERT_TRUE(lists.AddIndex(KeyLanguage::French, *keeper, 123, keeper));
+    keeper.reset();
+    lists.Add(KeyLanguage::French, "chaton\nbleu\n");
+    EXPECT_EQ(WordsOf(lists, KeyLanguage::French),
+              (std::vector<std::string>{"ANE", "BLEU", "CHAT", "CHATS", "CHAUD", "ZEBRE", "CHATON", "MAISON"}));
+    keeper = std::make_shared<const std::string>(good);
+    EXPECT_FALSE(lists.AddIndex(KeyLanguage::French, *keeper, 123, keeper));
+    EXPECT_EQ(lists.Count(KeyLanguage::French), 8u);
+}
+
+// The key indexes made at build time hold their key lists' words, as the
+// lists read give them.
+TEST(WordLists, KeyIndexesOfTheBuildHoldTheirKeyLists) {
+    for (int l = 0; l < kKeyLanguageCount; ++l) {
+        const auto language = static_cast<KeyLanguage>(l);
+        const quibex_system::WordListNames& names = quibex_system::WordListNamesOf(language);
+        SCOPED_TRACE(names.package);
+        std::string list;
+        auto index = std::make_shared<std::string>();
+        ASSERT_TRUE(ReadFile(std::string(QUIBEX_WORD_DIR) + "/" + names.key_list, &list));
+        ASSERT_TRUE(ReadFile(std::string(QUIBEX_WORD_DIR) + "/" + names.key_index, index.get()));
+        WordLists from_list, from_index;
+        from_list.Add(language, list);
+        ASSERT_TRUE(from_index.AddIndex(language, *index, list.size(), index));
+        EXPECT_EQ(from_index.Count(language), from_list.Count(language));
+        for (std::size_t length = WordLists::kMinLetters; length <= WordLists::kMaxLetters; ++length) {
+            SCOPED_TRACE(length);
+            const WordLists::Group a = from_list.Words(language, length), b = from_index.Words(language, length);
+            ASSERT_EQ(a.count, b.count);
+            EXPECT_TRUE(std::equal(a.letters, a.letters + a.count * length, b.letters));
+            EXPECT_TRUE(std::equal(a.shared, a.shared + a.count, b.shared));
+        }
+    }
 }
 
 // The key lists made at build time hold what the program itself makes of

@@ -85,11 +85,18 @@ def emit_word_models(out, word_models):
         for i in range(0, len(words), 16):
             out.write("%s,\n" % ", ".join(str(gain_steps(gains[w])) for w in words[i:i + 16]))
         out.write("};\n")
-        out.write("const char kWords%d[] =\n%s;\n\n" % (number, c_string("".join(w + "\n" for w in words).encode("ascii"))))
+        out.write("const char kWords%d[] =\n%s;\n" % (number, c_string("".join(w + "\n" for w in words).encode("ascii"))))
+        starts = [0]
+        for w in words:
+            starts.append(starts[-1] + len(w) + 1)
+        out.write("const int kWordStarts%d[] = {\n" % number)
+        for i in range(0, len(starts), 16):
+            out.write("%s,\n" % ", ".join(str(s) for s in starts[i:i + 16]))
+        out.write("};\n\n")
     out.write("const WordModelTable kWordModels[kLetterModelCount] = {\n")
     for number, (_, (gains, list_gain, unknown_gain, _, _)) in enumerate(word_models):
-        out.write("    {kWords%d, kWordGains%d, %d, %d, %d},\n" % (
-            number, number, len(gains), gain_steps(list_gain), gain_steps(unknown_gain)))
+        out.write("    {kWords%d, kWordStarts%d, kWordGains%d, %d, %d, %d},\n" % (
+            number, number, number, len(gains), gain_steps(list_gain), gain_steps(unknown_gain)))
     out.write("};\n")
 
 

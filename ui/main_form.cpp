@@ -12,6 +12,7 @@
 #include "analysis/models/word_lists.h"
 #include "cipher/cipher.h"
 #include "cipher/key_refusal.h"
+#include "codepage/utf8.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
@@ -34,6 +35,11 @@ constexpr const char* kNoticeAuteur = "Logiciel libre, fourni tel quel, sans auc
 constexpr const char* kMenuTrouverCle = "Trouver la cl\xC3\xA9";
 constexpr const char* kMessageAucuneLangue =
     "Aucune cl\xC3\xA9 trouv\xC3\xA9" "e : une fois d\xC3\xA9" "cod\xC3\xA9, ce texte ne ressemble \xC3\xA0 aucune langue connue.";
+constexpr const char* kMessageAucuneCleSure = "Aucune cl\xC3\xA9 s\xC3\xBBre. Les plus probables :";
+constexpr const char* kPointsDeSuspension = "\xE2\x80\xA6";
+// The likeliest keys shown when none is sure, and the characters shown of what each decodes.
+constexpr std::size_t kClesProbables = 3;
+constexpr std::size_t kCaracteresMontres = 40;
 constexpr const char* kMessageCribUtilise = "Trouv\xC3\xA9" "e avec le texte du haut.";
 constexpr const char* kMessageCribAbsent =
     "Le texte du haut ne figure pas dans le texte cod\xC3\xA9 : cl\xC3\xA9 cherch\xC3\xA9" "e sans lui.";
@@ -112,6 +118,23 @@ std::string MessageCleTrouvee(const KeyGuess& guess) {
            "Cliquez sur \xC2\xAB D\xC3\xA9" "coder \xC2\xBB pour lire le texte.";
 }
 
+// The likeliest keys when none is sure, each with the start of what it
+// decodes of the coded text, cut with an ellipsis; and, when the upper pane
+// fits nowhere in it, that it was left aside.
+std::string MessageClesProbables(const KeyGuess& guess, std::string_view coded) {
+    std::string message = kMessageAucuneCleSure;
+    const std::string_view head = coded.substr(0, (kCaracteresMontres + 1) * kMaxUtf8CharacterBytes);
+    for (std::size_t i = 0; i < std::min(kClesProbables, guess.candidates.size()); ++i) {
+        std::string decoded(head);
+        DecoderTexte(decoded.data(), decoded.size(), guess.candidates[i].key);
+        bool cut = false;
+        const std::string start = OneLineStart(decoded, kCaracteresMontres, &cut);
+        message += "\n" + guess.candidates[i].key + " : " + start + (cut ? kPointsDeSuspension : "");
+    }
+    if (guess.crib == KeyGuess::Unused && guess.crib_placements == 0) message += std::string("\n\n") + kMessageCribAbsent;
+    return message;
+}
+
 // Our word lists beside the program, for keys that are words; a list that is
 // missing or unreadable is left out.
 WordLists ListesDeMots() {
@@ -120,7 +143,9 @@ WordLists ListesDeMots() {
     if (folder.empty()) return words;
     quibex_system::LoadWordListFiles(
         {folder}, quibex_system::ListNames::OursOnly, kAllKeyLanguages,
-        [](const std::string& path, std::string* text) { return ReadWholeFile(path, WordLists::kMaxFileBytes, text); },
+        [](const std::string& path, quibex_system::FileBytes* file) {
+            return vcl::MapWholeFile(path, WordLists::kMaxFileBytes, file);
+        },
         &words);
     return words;
 }
@@ -256,10 +281,12 @@ void TMainForm::BtnHelpClick(TObject*) {
 // The coded pane's whole text through the key recovery, the text of the
 // upper pane (its beginning, when it is long) tried as a crib: a piece of
 // the plain text. A key found goes into the key field, ready for « Décoder »;
-// the panes stay as they are. Failures from the allocation on are absorbed;
-// the buffers are released before any box.
+// when none is sure, the likeliest are shown and the field is left as it
+// was; the panes stay as they are. Failures from the allocation on are
+// absorbed; the buffers are released before any box.
 void TMainForm::MenuTrouverCleClick(TObject*) {
     std::optional<KeyGuess> guess;
+    std::string probables;  // the box of the likeliest keys, when none is sure
     {
         WaitCursor wait;
         const std::size_t length = MemoQuibex->GetTextLen();
@@ -275,6 +302,8 @@ void TMainForm::MenuTrouverCleClick(TObject*) {
             // The lists serve short texts only: a long one does without.
             const WordLists words = recovery.TriesWordKeys() ? ListesDeMots() : WordLists();
             guess = recovery.Guess(KeyRecovery::kDefaultMaxLength, kAllKeyLanguages, &words, &crib);
+            if (guess->kind == KeyGuess::NoLanguage && !guess->candidates.empty())
+                probables = MessageClesProbables(*guess, std::string_view(buffer.Data(), n));
         } catch (...) {
             return;
         }
@@ -284,6 +313,10 @@ void TMainForm::MenuTrouverCleClick(TObject*) {
         ShowWarning(MessageTropCourt(*guess));
         return;
     case KeyGuess::NoLanguage:
+        if (!probables.empty()) {
+            ShowInformation(probables);
+            return;
+        }
         ShowWarning(guess->crib == KeyGuess::Unused ? std::string(kMessageAucuneLangue) + "\n\n" + kMessageCribAbsent
                                                     : std::string(kMessageAucuneLangue));
         return;

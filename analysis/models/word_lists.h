@@ -7,11 +7,21 @@
 // start with '#' are notes. The words of a language are kept grouped by
 // length and sorted, as the exhaustive word search walks them. No I/O here:
 // callers hand the lists' texts (system/word_list_files.h finds the files).
+//
+// A key index holds the words of one of our key lists already laid out so,
+// made beside it at build time (tools/make_word_lists.py): they are read
+// where they lie, without parsing. It is the line "# Quibex key index 1",
+// more '#' lines of notes, a NUL byte, eleven little-endian 32-bit numbers
+// (the size in bytes of the key list it was made from, then the count of
+// words of each length 3 to 12), and then for each length its words'
+// letters 0..25, word after word, followed by each word's shared count
+// (Group::shared).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +54,12 @@ public:
 
     // Adds the words of a list's text to the language's words.
     void Add(KeyLanguage language, std::string_view text);
+    // Takes a key index as the language's words, when the language has none
+    // yet: its bytes are read where they lie, for as long as `keeper` keeps
+    // them. False, and nothing taken, when the bytes are no such index, or
+    // one made from a key list of another size than `list_bytes`.
+    bool AddIndex(KeyLanguage language, std::string_view index, std::size_t list_bytes,
+                  std::shared_ptr<const void> keeper);
 
     // Distinct words of the language.
     std::size_t Count(KeyLanguage language) const;
@@ -60,6 +76,10 @@ private:
         std::array<std::vector<std::uint8_t>, kMaxLetters + 1> letters;
         std::array<std::vector<std::uint8_t>, kMaxLetters + 1> shared;
         std::size_t count = 0;
+        // Or the words of a key index, where it lies.
+        bool from_index = false;
+        std::array<Group, kMaxLetters + 1> indexed{};
+        std::shared_ptr<const void> index;
     };
     std::array<Lengths, kKeyLanguageCount> languages_;
 };

@@ -1,9 +1,7 @@
 #include "analysis/models/word_model.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -15,26 +13,33 @@
 
 namespace {
 
-// The manuals' words of each language, to look a word up by.
-using Vocabulary = std::vector<std::string_view>;
+// The manuals' words of a language, sorted, each known by its place: read
+// where the build put them, with nothing to set up at start.
+class Vocabulary {
+public:
+    explicit Vocabulary(int language) : table_(kWordModels[language]) {}
 
-// Built when a language is first read: a short message needs one or two.
-const Vocabulary& VocabularyOf(int language) {
-    static std::array<Vocabulary, kLetterModelCount> vocabularies;
-    static std::array<std::once_flag, kLetterModelCount> built;
-    std::call_once(built[language], [language] {
-        const WordModelTable& table = kWordModels[language];
-        Vocabulary& vocabulary = vocabularies[language];
-        vocabulary.reserve(static_cast<std::size_t>(table.count));
-        for (const char* word = table.words; *word != '\0';) {
-            const char* end = word;
-            while (*end != '\n') ++end;
-            vocabulary.emplace_back(word, static_cast<std::size_t>(end - word));
-            word = end + 1;
+    int Count() const { return table_.count; }
+    std::string_view Word(int i) const {
+        return {table_.words + table_.starts[i], static_cast<std::size_t>(table_.starts[i + 1] - table_.starts[i] - 1)};
+    }
+    // The first place of [low, high) whose word is not `before` (the words
+    // before it all are), as std::partition_point finds it.
+    template <class Before>
+    int FirstNot(int low, int high, const Before& before) const {
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (before(Word(mid)))
+                low = mid + 1;
+            else
+                high = mid;
         }
-    });
-    return vocabularies[language];
-}
+        return low;
+    }
+
+private:
+    const WordModelTable& table_;
+};
 
 // Messages repeat their words ("BLA, BLA, BLA"): a word already read comes
 // again with this probability, shared among the words before it. Without
@@ -49,9 +54,9 @@ int GainOutsideManuals(int language, std::string_view word, const WordLists* lis
 }
 
 int GainOf(int language, std::string_view word, const WordLists* lists) {
-    const Vocabulary& vocabulary = VocabularyOf(language);
-    const auto found = std::lower_bound(vocabulary.begin(), vocabulary.end(), word);
-    if (found != vocabulary.end() && *found == word) return kWordModels[language].gains[found - vocabulary.begin()];
+    const Vocabulary vocabulary(language);
+    const int found = vocabulary.FirstNot(0, vocabulary.Count(), [&](std::string_view w) { return w < word; });
+    if (found != vocabulary.Count() && vocabulary.Word(found) == word) return kWordModels[language].gains[found];
     return GainOutsideManuals(language, word, lists);
 }
 
@@ -87,7 +92,7 @@ double RunTogetherGain(const QuadText& text, int language, const std::string& ke
 
     const auto* quads = reinterpret_cast<const unsigned char*>(kBoundaryQuads[language]);
     const WordModelTable& table = kWordModels[language];
-    const Vocabulary& vocabulary = VocabularyOf(language);
+    const Vocabulary vocabulary(language);
     const std::string_view all(plain);
     // ln P of the first `end` letters as whole words.
     std::vector<double> read(n + 1, -HUGE_VAL);
@@ -97,7 +102,7 @@ double RunTogetherGain(const QuadText& text, int language, const std::string& ke
         history[0] = history[1] = history[2] = kBoundary;
         long long steps = 0;
         // The vocabulary's words that begin with the letters read so far.
-        auto low = vocabulary.begin(), high = vocabulary.end();
+        int low = 0, high = vocabulary.Count();
         for (std::size_t length = 1; length <= kMaxRunTogetherWord && start + length <= n; ++length) {
             const std::size_t last = length - 1;
             history[length + 2] = letters[start + last];
@@ -105,11 +110,11 @@ double RunTogetherGain(const QuadText& text, int language, const std::string& ke
             steps += WindowCost(quads, kBoundarySymbols, history, length + 2);
             const long long word_steps = steps + WindowCost(quads, kBoundarySymbols, history, length + 3);
             const char letter = plain[start + last];
-            low = std::partition_point(low, high,
-                                       [&](std::string_view w) { return w.size() <= last || w[last] < letter; });
-            high = std::partition_point(low, high, [&](std::string_view w) { return w[last] == letter; });
-            const int gain = low != high && low->size() == length
-                                 ? table.gains[low - vocabulary.begin()]
+            low = vocabulary.FirstNot(low, high,
+                                      [&](std::string_view w) { return w.size() <= last || w[last] < letter; });
+            high = vocabulary.FirstNot(low, high, [&](std::string_view w) { return w[last] == letter; });
+            const int gain = low != high && vocabulary.Word(low).size() == length
+                                 ? table.gains[low]
                                  : GainOutsideManuals(language, all.substr(start, length), lists);
             const double of_word = static_cast<double>(gain - word_steps) / kQuadStepsPerNat;
             read[start + length] = AddLogs(read[start + length], read[start] + of_word);

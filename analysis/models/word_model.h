@@ -22,6 +22,7 @@ class WordLists;
 
 struct WordModelTable {
     const char* words;  // the manuals' words of the vocabulary, sorted, each followed by '\n'
+    const int* starts;  // where each word begins in `words`, and after them all where the last one's '\n' ends
     const short* gains;  // of each, in steps of 1/16 nat (kQuadStepsPerNat)
     int count;
     short list_gain;  // of a list word that the manuals lack

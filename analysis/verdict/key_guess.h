@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/models/languages.h"
 
@@ -17,6 +18,15 @@ struct KeyLengthScore {
     std::size_t length = 0;
     double score = 0;  // nats above random letters, less the price of the key letters
 };
+
+// One of the likeliest keys of a text, sure or not.
+struct KeyCandidate {
+    std::string key;  // shortest period
+    KeyLanguage language = KeyLanguage::French;
+    bool sure = false;  // the key found: only the first candidate can be
+    double lead = 0;  // nats over the next key that decodes the text otherwise, or random letters
+};
+inline constexpr std::size_t kMaxKeyCandidates = 10;
 
 struct KeyGuess {
     enum Kind { Found, TooFewCapitals, NoLanguage };
@@ -34,6 +44,11 @@ struct KeyGuess {
     std::uint64_t capitals_seen = 0;
     std::size_t min_capitals = 0;  // fewest capitals the analysis needs to answer
     std::size_t capitals_used = 0;  // fewer than seen once the store is full
+    // The likeliest keys, best first, up to kMaxKeyCandidates: each reads
+    // better than random letters by the verdict's least score and decodes
+    // the text otherwise than those before it. The first is the key found,
+    // when one is; none when the text is too short or reads as nothing.
+    std::vector<KeyCandidate> candidates;
 
     // With a crib: whether the key found is one it gives (Used), or not
     // (Unused: it fits nowhere, or gives no key that reads as well).

@@ -87,6 +87,43 @@ void ListBestLengths(const std::vector<Candidate>& candidates, int model, KeyGue
     }
 }
 
+// Whether two keys at their shortest period decode the first n capitals
+// alike. When their lengths add up to n or less, only the same key does (the
+// text would repeat under both at a shorter period); a longer one, such as
+// a word key longer than a short message, may leave letters unused.
+bool DecodeAlike(const std::string& a, const std::string& b, std::size_t n) {
+    if (a.size() + b.size() <= n) return a == b;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i % a.size()] != b[i % b.size()]) return false;
+    return true;
+}
+
+// The likeliest keys, best first, down to the least score: each decoding
+// the text otherwise than those before it, in its best language, with its
+// lead over the next such key, listed or not, or over random letters. The
+// first is the verdict's best, sure when it is found.
+void ListCandidates(const std::vector<Candidate>& candidates, std::size_t n, double min_score, bool found,
+                    KeyGuess* guess) {
+    std::vector<const Candidate*> ranked;
+    ranked.reserve(candidates.size());
+    for (const Candidate& c : candidates) ranked.push_back(&c);
+    // Stable, so that of keys tied the first is the one max_element picks.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Candidate* a, const Candidate* b) { return a->score > b->score; });
+    std::vector<const Candidate*> distinct;
+    for (const Candidate* c : ranked) {
+        if (distinct.size() > kMaxKeyCandidates || (!distinct.empty() && distinct.back()->score < min_score)) break;
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const Candidate* d) { return DecodeAlike(d->key, c->key, n); }))
+            distinct.push_back(c);
+    }
+    for (std::size_t i = 0; i < distinct.size() && i < kMaxKeyCandidates && distinct[i]->score >= min_score; ++i) {
+        const double next = i + 1 < distinct.size() ? std::max(0.0, distinct[i + 1]->score) : 0;
+        guess->candidates.push_back(
+            {distinct[i]->key, static_cast<KeyLanguage>(distinct[i]->model), i == 0 && found, distinct[i]->score - next});
+    }
+}
+
 }  // namespace
 
 double MinScoreOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsScore : kMinScore; }
@@ -132,6 +169,7 @@ void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capita
         guess->letter_divergence > max_divergence;
     guess->kind = refused ? KeyGuess::NoLanguage : KeyGuess::Found;
     if (!refused) guess->key = best->key;
+    ListCandidates(candidates, n, min_score, !refused, guess);
 }
 
 KeyConfidence ConfidenceOf(const KeyGuess& guess) {

@@ -25,7 +25,7 @@ struct ShownMessage {
 // Operations a test can make fail; the next call throws std::runtime_error.
 enum class Operation { EditText, GetTextLen, GetTextBuf, Clear, SetTextBuf, ClipboardHasText };
 
-// The folder ProgramFolder names; ReadWholeFile finds programFiles in it.
+// The folder ProgramFolder names; MapWholeFile finds programFiles in it.
 inline constexpr const char* kProgramFolder = "program";
 
 struct State {

@@ -19,8 +19,8 @@ bool FileExists(std::string_view name) {
 
 std::string ProgramFolder() { return quibex_system::ProgramFolder(); }
 
-bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string* text) {
-    return quibex_system::ReadWholeFile(path, max_bytes, text) == 0;
+bool MapWholeFile(const std::string& path, std::size_t max_bytes, quibex_system::FileBytes* file) {
+    return quibex_system::MapWholeFile(path, max_bytes, file) == 0;
 }
 
 void MessageBeep(unsigned type) { ::MessageBeep(type); }

@@ -702,6 +702,39 @@ TEST(QuibexTrouverLaCle, FromTheSystemMenu) {
     }
 }
 
+// « Trouver la clé » on a message whose key no key is sure of (a word key
+// whose twin, one letter off, reads it almost as well): the information box
+// lists the likeliest keys with the start of what each decodes, and the key
+// field stays as it was. Its picture goes beside the other screenshots.
+TEST(QuibexTrouverLaCle, ShowsTheLikeliestKeysWhenNoneIsSure) {
+    std::string coded = "DIFFICOLT\xC0 VISIVE";
+    CoderTexte(coded.data(), coded.size(), "ESAME");
+    Quibex q;
+    ASSERT_TRUE(q.Start()) << q.Error();
+    auto C = [&](const char* name) { return q.Control(name); };
+    ASSERT_TRUE(e2e::SetText(C("EditCode"), "ANCIENNE"));
+    ASSERT_TRUE(e2e::PutClipboardText(coded));
+    ASSERT_TRUE(e2e::ClickAndWait(q, "BtnCollerQuibex"));
+    PostMessageW(q.Window(), WM_SYSCOMMAND, vcl::win32::SystemCommandId(0), 0);
+    const auto box = q.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->title, "Quibex");
+    EXPECT_EQ(box->text, "Aucune cl\xE9 s\xFBre. Les plus probables :\nESAME : DIFFICOLT\xC0 VISIVE\n"
+                         "ESAMI : DIFFECOLT\xC0 RISIVA");
+    ASSERT_TRUE(box->icon) << "the box shows no icon";
+    std::string icon;  // the box paints itself after it appears
+    e2e::WaitUntil([&] { return (icon = e2e::IdentifyMessageIcon(box->icon)) != "unknown"; });
+    EXPECT_EQ(icon, "information");
+    RECT text_area{};
+    GetWindowRect(GetDlgItem(box->window, 0xFFFF), &text_area);
+    e2e::WaitUntil([&] { return DarkPixels(e2e::CaptureScreen(text_area)) > 100; });
+    EXPECT_TRUE(e2e::SaveBmp(e2e::CaptureScreen(box->rect), ShotPath("quibex-cles-probables.bmp")));
+    ASSERT_TRUE(q.Dismiss(*box, VK_RETURN));
+    EXPECT_EQ(TextOf(C("EditCode")), "ANCIENNE");
+    EXPECT_EQ(TextOf(C("MemoNormal")), "") << "a pane changed";
+    EXPECT_EQ(TextOf(C("MemoQuibex")), coded) << "a pane changed";
+}
+
 // The upper pane holding text, « Trouver la clé » tries it as a crib: the box
 // says whether it gave the key, or was left aside (an old text left there).
 TEST(QuibexTrouverLaCle, TriesTheUpperPaneAsACrib) {
