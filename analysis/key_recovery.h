@@ -31,7 +31,9 @@
 // such a key pays the price of naming one word of the list instead of its
 // letters one by one, so a word wins over a free key of the same fit, and
 // a free key still wins when it fits much better. With word lists, 20
-// capitals are enough, and 12 where the text has word boundaries.
+// capitals are enough, 12 where the text has word boundaries, and 6 where it
+// is in mixed case, as people type it: each coded capital is then read with
+// the small letters of its word, in clear.
 //
 // The stages, each a folder, each using only those before it: the coded
 // text as it is kept and read (text/); the languages and their models
@@ -68,6 +70,9 @@ public:
     static constexpr std::size_t kMinCapitals = 30;
     static constexpr std::size_t kMinWordCapitals = 20;  // with a word list of a language searched
     static constexpr std::size_t kMinBoundaryCapitals = 12;  // with a word list, in text with word boundaries
+    // With a word list, in mixed case: most coded capitals stand in words
+    // with small letters, which read each one in its context.
+    static constexpr std::size_t kMinMixedCaseCapitals = 6;
     static constexpr std::size_t kMinCribExtraCapitals = Crib::kMinExtraCapitals;  // with a crib, beyond its own capitals
     // Texts of up to this many capitals also try the words of the lists as
     // keys; on longer ones the letters of the key are found on their own.

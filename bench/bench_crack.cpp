@@ -6,7 +6,9 @@
 //   of 1 to 6 letters: the whole process of the built quibex-cli, started for
 //   each message, crack beside decode of the same message; the median crack
 //   must stay under 0.2 s, and crack listing its 10 likeliest keys within a
-//   tenth of it.
+//   tenth of it;
+// - the same on messages of 20 capitals cut from the files as written, in
+//   mixed case, only their capitals coded, with keys of 1 to 5 letters.
 //     bench_crack PROSE_FILE...
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,7 @@ constexpr int kRounds = 3;
 constexpr double kAllowedRatio = 2;
 constexpr std::string_view kKey = "BENCHMARK";
 constexpr std::size_t kMessageCapitals = 60;
+constexpr std::size_t kMixedCaseCapitals = 20;
 constexpr int kMessages = 25;
 constexpr double kAllowedMessageSeconds = 0.2;
 constexpr double kAllowedCandidatesRatio = 1.1;
@@ -67,7 +70,9 @@ double ProcessSeconds(const std::vector<std::string>& args) {
     if (posix_spawn(&pid, QUIBEX_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
-    if (status != 0) std::fprintf(stderr, "bench_crack: quibex-cli %s exited %d\n", args[0].c_str(), status);
+    // A message that gives no key (exit 1) is timed all the same.
+    const bool no_key = args[0] == "crack" && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    if (status != 0 && !no_key) std::fprintf(stderr, "bench_crack: quibex-cli %s exited %d\n", args[0].c_str(), status);
     return seconds;
 }
 
@@ -85,14 +90,15 @@ std::string Excerpt(const std::string& text, std::size_t first, std::size_t capi
     return text.substr(begin, end - begin);
 }
 
-// Median whole-process times of crack and decode on short coded messages.
-bool ShortMessages(const std::vector<std::string>& texts) {
+// Median whole-process times of crack and decode on short coded messages of
+// `capitals` capitals, with keys of 1 to `longest` letters.
+bool ShortMessages(const std::vector<std::string>& texts, std::size_t capitals, int longest, const char* what) {
     const std::string path = (std::filesystem::temp_directory_path() / "quibex-bench-message.txt").string();
     std::vector<double> crack, decode, candidates;
     for (int m = 0; m < kMessages; ++m) {
-        std::string key(1 + m % 6, 'A');
+        std::string key(1 + m % longest, 'A');
         for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char>('A' + (m * 7 + i * 11) % 26);
-        std::string message = Excerpt(texts[m % texts.size()], 400 + 97 * m, kMessageCapitals);
+        std::string message = Excerpt(texts[m % texts.size()], 400 + 97 * m, capitals);
         CoderTexte(message.data(), message.size(), key);
         std::ofstream(path, std::ios::binary).write(message.data(), static_cast<std::streamsize>(message.size()));
         decode.push_back(ProcessSeconds({"decode", "--key=" + key, path}));
@@ -102,9 +108,9 @@ bool ShortMessages(const std::vector<std::string>& texts) {
     std::remove(path.c_str());
     const double crack_median = Median(crack), decode_median = Median(decode);
     const bool ok = crack_median <= kAllowedMessageSeconds;
-    std::printf("%d messages of %zu capitals, whole process: decode median %.1f ms, crack median %.1f ms "
+    std::printf("%d messages of %zu capitals%s, whole process: decode median %.1f ms, crack median %.1f ms "
                 "(slowest %.1f ms), crack / decode = %.1f; crack at most %.0f ms: %s\n",
-                kMessages, kMessageCapitals, 1000 * decode_median, 1000 * crack_median,
+                kMessages, capitals, what, 1000 * decode_median, 1000 * crack_median,
                 1000 * *std::max_element(crack.begin(), crack.end()), crack_median / decode_median,
                 1000 * kAllowedMessageSeconds, ok ? "ok" : "TOO SLOW");
     const double ratio = Median(candidates) / crack_median;
@@ -121,16 +127,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_crack PROSE_FILE...\n");
         return 2;
     }
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, as_written;
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
-        texts.push_back(UpperCase1252(std::string(std::istreambuf_iterator<char>(in), {})));
+        as_written.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+        texts.push_back(UpperCase1252(as_written.back()));
         if (texts.back().empty()) {
             std::fprintf(stderr, "bench_crack: cannot read %s\n", argv[i]);
             return 3;
         }
     }
-    const bool messages_ok = ShortMessages(texts);
+    const bool capitals_ok = ShortMessages(texts, kMessageCapitals, 6, "");
+    const bool mixed_case_ok = ShortMessages(as_written, kMixedCaseCapitals, 5, " in mixed case");
+    const bool messages_ok = capitals_ok && mixed_case_ok;
     const std::string& prose = texts[0];
     std::string text;
     text.reserve(kSize + prose.size());

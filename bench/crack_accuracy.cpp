@@ -3,14 +3,16 @@
 // built from), one a language in the order fr, en, de, es, it, per tier, with
 // the word lists of WORD_DIR, and prints the share of right answers; then,
 // for each set of five more texts of one sentence a line in the same order,
-// the rows of whole sentences, as they stand and run together, with the
-// figures of each language and, for the short rows, how often the key is
-// among the likeliest keys listed; and the rows of sentences given a crib. With
-// --sentences, only the rows of sentences; with --cribs, only those given a
-// crib; with --row NAME (again for more), only the sentence rows whose
-// names start with NAME. Four rows are measured at a time, each on one core.
-//     crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...
-//     crack_accuracy CASES WORD_DIR --sentences|--cribs [--row NAME]... FR EN DE ES IT [FR EN DE ES IT]...
+// the rows of whole sentences, as they stand, run together and in mixed
+// case as written, with the figures of each language and, for the short
+// rows, how often the key is among the likeliest keys listed; and the rows
+// of sentences given a crib. With --sentences, only the rows of sentences;
+// with --cribs, only those given a crib; with --row NAME (again for more),
+// only the sentence rows whose names start with NAME. --threads N measures
+// N rows at a time (4 unless told), each on one core.
+//     crack_accuracy CASES WORD_DIR [--threads N] FR EN DE ES IT [FR EN DE ES IT]...
+//     crack_accuracy CASES WORD_DIR --sentences|--cribs [--threads N] [--row NAME]... FR EN DE ES IT
+//         [FR EN DE ES IT]...
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -28,9 +30,9 @@
 
 namespace {
 
-constexpr unsigned kThreads = 4;
+unsigned threads_used = 4;
 
-// Runs measure(0..count-1) on kThreads threads: each result, and the seconds it took.
+// Runs measure(0..count-1) on threads_used threads: each result, and the seconds it took.
 template <class Result>
 void RunTimed(std::size_t count, const std::function<Result(std::size_t)>& measure, std::vector<Result>& results,
               std::vector<double>& seconds) {
@@ -38,7 +40,7 @@ void RunTimed(std::size_t count, const std::function<Result(std::size_t)>& measu
     seconds.assign(count, 0);
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < kThreads; ++t)
+    for (unsigned t = 0; t < threads_used; ++t)
         threads.emplace_back([&] {
             for (std::size_t i = next++; i < count; i = next++) {
                 const auto start = std::chrono::steady_clock::now();
@@ -90,6 +92,7 @@ void PrintCandidates(const SentenceRow& row, const SentenceRowResult& result) {
 std::vector<SentenceRow> RowsNamed(const std::vector<std::string>& wanted) {
     std::vector<SentenceRow> all(std::begin(kSentenceRows), std::end(kSentenceRows));
     all.insert(all.end(), std::begin(kRunTogetherRows), std::end(kRunTogetherRows));
+    all.insert(all.end(), std::begin(kMixedCaseRows), std::end(kMixedCaseRows));
     std::vector<SentenceRow> rows;
     for (const SentenceRow& row : all)
             if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
@@ -99,12 +102,17 @@ std::vector<SentenceRow> RowsNamed(const std::vector<std::string>& wanted) {
     return rows;
 }
 
-void PrintSentenceRows(const char* title, const std::vector<std::string>& sentences, const WordLists& words,
-                       std::size_t cases, const std::vector<SentenceRow>& rows) {
+// The sentences as written go to the rows in mixed case, upper-cased to the others.
+void PrintSentenceRows(const char* title, const std::vector<std::string>& sentences,
+                       const std::vector<std::string>& as_written, const WordLists& words, std::size_t cases,
+                       const std::vector<SentenceRow>& rows) {
     std::vector<SentenceRowResult> results;
     std::vector<double> seconds;
     RunTimed<SentenceRowResult>(
-        rows.size(), [&](std::size_t i) { return RunSentenceRow(rows[i], sentences, words, cases, 20261217); },
+        rows.size(),
+        [&](std::size_t i) {
+            return RunSentenceRow(rows[i], rows[i].mixed_case ? as_written : sentences, words, cases, 20261217);
+        },
         results, seconds);
     std::printf("%s: keys found (word keys, random keys), random capitals refused, wrong keys given\n", title);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -117,7 +125,8 @@ void PrintSentenceRows(const char* title, const std::vector<std::string>& senten
         std::printf("  wrong %zu (%.2f %%, at most %.0f %%)  %.2f ms a text\n", result.wrong,
                     100.0 * static_cast<double>(result.wrong) /
                         static_cast<double>(std::max<std::size_t>(1, result.word.cases + result.random.cases)),
-                    100 * kSentenceMaxWrong, 1000 * seconds[i] / static_cast<double>(3 * result.noise.cases));
+                    100 * (row.mixed_case ? kMixedMaxWrong : kSentenceMaxWrong),
+                    1000 * seconds[i] / static_cast<double>(3 * std::max<std::size_t>(1, result.noise.cases)));
         std::printf("%-21s", "");
         PrintByLanguage("words", result.word_by_language);
         PrintByLanguage(" random", result.random_by_language);
@@ -169,11 +178,16 @@ int main(int argc, char** argv) {
     const bool only_cribs = argc > 3 && std::strcmp(argv[3], "--cribs") == 0;
     int first = only_sentences || only_cribs ? 4 : 3;
     std::vector<std::string> row_names;
-    for (; first + 1 < argc && std::strcmp(argv[first], "--row") == 0; first += 2) row_names.push_back(argv[first + 1]);
+    for (; first + 1 < argc && argv[first][0] == '-' && argv[first][1] == '-'; first += 2) {
+        if (std::strcmp(argv[first], "--row") == 0) row_names.push_back(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--threads") == 0)
+            threads_used = static_cast<unsigned>(std::max(1ul, std::strtoul(argv[first + 1], nullptr, 10)));
+        else break;
+    }
     if (argc - first < 5 || (argc - first) % 5 != 0) {
         std::fprintf(stderr,
                      "usage: crack_accuracy CASES WORD_DIR FR EN DE ES IT [FR EN DE ES IT]...\n"
-                     "       crack_accuracy CASES WORD_DIR --sentences|--cribs [--row NAME]... "
+                     "       crack_accuracy CASES WORD_DIR --sentences|--cribs [--threads N] [--row NAME]... "
                      "FR EN DE ES IT [FR EN DE ES IT]...\n");
         return 2;
     }
@@ -184,8 +198,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crack_accuracy: no word list for every language in %s\n", argv[2]);
         return 3;
     }
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, as_written;
     for (int i = first; i < argc; ++i) {
+        as_written.push_back(ReadAsWritten(argv[i]));
         texts.push_back(ReadUpperCased(argv[i]));
         if (texts.back().empty()) {
             std::fprintf(stderr, "crack_accuracy: cannot read %s\n", argv[i]);
@@ -200,8 +215,9 @@ int main(int argc, char** argv) {
     for (; set < texts.size(); set += 5) {
         const std::string name = SetName(argv[first + set]);
         const std::vector<std::string> sentences(texts.begin() + set, texts.begin() + set + 5);
+        const std::vector<std::string> written(as_written.begin() + set, as_written.begin() + set + 5);
         std::printf("\n");
-        if (!only_cribs) PrintSentenceRows(name.c_str(), sentences, words, cases, rows);
+        if (!only_cribs) PrintSentenceRows(name.c_str(), sentences, written, words, cases, rows);
         if (!only_sentences) PrintCribRows(name.c_str(), sentences, words, cases);
     }
     return 0;

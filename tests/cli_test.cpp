@@ -490,6 +490,8 @@ TEST(CliRun, CommandTable) {
          UsageError("--verbose is for crack only")},
         {"crack, decode, too few capitals", {"crack", "--decode"}, "ABC def", 1, "",
          "quibex-cli: no key found: too few capitals (3, at least 20 needed)\n"},
+        {"crack, mixed case, too few capitals", {"crack"}, "Un jour, Deux amis et Trois chats. Quatre. Cinq.", 1, "",
+         "quibex-cli: no key found: too few capitals (5, at least 6 needed)\n"},
     };
     for (const CliCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,6 +79,27 @@ std::string RandomKey(std::size_t min_length, std::size_t max_length, Draw& draw
     return key;
 }
 
+// The text with every letter replaced by a random one of the same case: A..Z
+// by A..Z, a small letter by a..z, an accented capital, which stays in
+// clear, by one of À..Ý.
+std::string MixedCaseNoise(const std::string& text, Draw& draw) {
+    std::string noise = text;
+    for (char& ch : noise) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        const char32_t code = CodePointOf1252(byte);
+        if (IsCapital(ch)) {
+            ch = static_cast<char>('A' + draw.Below(26));
+        } else if (!TextFoldOf(code).empty()) {
+            std::uint8_t other = 0xD7;  // ×, no letter
+            while (other == 0xD7) other = static_cast<std::uint8_t>(0xC0 + draw.Below(0xDE - 0xC0));
+            ch = static_cast<char>(other);
+        } else if (!WordFoldOf(code).empty()) {
+            ch = static_cast<char>('a' + draw.Below(26));
+        }
+    }
+    return noise;
+}
+
 std::size_t CapitalsIn(const std::string& text) {
     std::size_t n = 0;
     for (char c : text) n += IsCapital(c);
@@ -122,10 +143,12 @@ std::vector<std::string> WordRuns(const std::string& message, const std::functio
 
 }  // namespace
 
-std::string ReadUpperCased(const std::string& path) {
+std::string ReadAsWritten(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return UpperCase1252(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string ReadUpperCased(const std::string& path) { return UpperCase1252(ReadAsWritten(path)); }
 
 WordLists ReadWordLists(const std::string& folder) {
     WordLists words;
@@ -229,16 +252,19 @@ SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::
         const std::string& plain = messages[l][draw.Below(messages[l].size())];
         const std::size_t capitals = CapitalsIn(plain);
         const bool utf8 = (c / texts.size()) % 2 == 1;
-        const std::size_t max_word = row.run_together ? capitals / 3 : KeyRecovery::kMaxKeyLength;
+        std::size_t max_word = row.run_together ? capitals / 3 : KeyRecovery::kMaxKeyLength;
         std::size_t max_random = std::max<std::size_t>(1, capitals / 10);
         if (row.run_together) max_random = std::min<std::size_t>(max_random, 12);
+        if (row.mixed_case) max_word = capitals / 2, max_random = std::max<std::size_t>(1, capitals / 4);
         coded_case(plain, RandomWord(words, static_cast<KeyLanguage>(l), draw, max_word), utf8, l, result.word,
                    result.word_by_language[l], result.word_listed);
         coded_case(plain, RandomKey(1, max_random, draw), utf8, l, result.random, result.random_by_language[l],
                    result.random_listed);
         std::string noise = plain;
-        for (char& ch : noise)
-            if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
+        if (row.mixed_case) noise = MixedCaseNoise(plain, draw);
+        else
+            for (char& ch : noise)
+                if (IsCapital(ch)) ch = static_cast<char>('A' + draw.Below(26));
         const bool refused = guess(noise, utf8).kind != KeyGuess::Found;
         tally(!refused, refused, result.noise, result.noise_by_language[l]);
     }

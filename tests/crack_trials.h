@@ -52,7 +52,11 @@ struct CrackTierResult {
 // but A-Z, as puzzles give a text; their word keys are then of at most a
 // third of the letters, and their random keys of at most 12. Where none is
 // sure, the likeliest keys are listed: the key must be among the first
-// three of them in the shares listed_required of the coded sentences.
+// three of them in the shares listed_required of the coded sentences. In
+// mixed case, the sentences are as written, only their capitals coded; their
+// word keys are of 3 letters to half the capitals, their random keys of 1
+// letter to a quarter, so that each key letter codes two capitals at least,
+// and their noise has every letter replaced by a random one of the same case.
 struct SentenceRow {
     const char* name;
     std::size_t min_capitals;
@@ -63,6 +67,7 @@ struct SentenceRow {
     bool run_together = false;
     double word_listed_required = 0;  // 0: not asked
     double random_listed_required = 0;
+    bool mixed_case = false;
 };
 
 // The likeliest keys looked at, of those listed.
@@ -80,8 +85,15 @@ inline constexpr SentenceRow kRunTogetherRows[] = {
     {"60-150 run together", 60, 150, 0.99, 0.99, 0.98, true},
     {"150-400 run together", 150, 400, 0.99, 0.99, 0.98, true},
 };
-// At most this share of the coded sentences may come out with a wrong key.
+inline constexpr SentenceRow kMixedCaseRows[] = {
+    {"mixed 6-11 capitals", 6, 11, 0.40, 0.70, 0.98, false, 0, 0, true},
+    {"mixed 12-19 capitals", 12, 19, 0.55, 0.70, 0.98, false, 0, 0, true},
+    {"mixed 20-80 capitals", 20, 80, 0.80, 0.72, 0.98, false, 0, 0, true},
+};
+// At most this share of the coded sentences may come out with a wrong key;
+// in mixed case, at most kMixedMaxWrong in one row.
 inline constexpr double kSentenceMaxWrong = 0.01;
+inline constexpr double kMixedMaxWrong = 0.02;
 
 struct SentenceRowResult {
     CrackTierResult word;
@@ -132,6 +144,8 @@ struct CribRowResult {
 // Reads a Windows-1252 text file and upper-cases it as Windows does; empty
 // when it cannot be read.
 std::string ReadUpperCased(const std::string& path);
+// The same, its case as written.
+std::string ReadAsWritten(const std::string& path);
 
 // The word lists of every language from `folder`, where the build puts them.
 WordLists ReadWordLists(const std::string& folder);
@@ -149,8 +163,9 @@ CrackTierResult RunCrackTier(const CrackTier& tier, const std::vector<std::strin
 std::vector<std::string> SentenceMessages(const std::string& lines, const SentenceRow& row);
 
 // Runs `cases` trials of each kind of a row on the sentences of the given
-// upper-cased texts, one a language in the order of KeyLanguage; every
-// second case is handed over in UTF-8, the others in Windows-1252.
+// upper-cased texts (as written, for a row in mixed case), one a language in
+// the order of KeyLanguage; every second case is handed over in UTF-8, the
+// others in Windows-1252.
 SentenceRowResult RunSentenceRow(const SentenceRow& row, const std::vector<std::string>& texts,
                                  const WordLists& words, std::size_t cases, std::uint32_t seed);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,9 +310,9 @@ TEST(KeyRecoveryWords, FindsTheLongWordKeyOfAMessageRunTogether) {
     }
 }
 
-// With a list of a language searched, 20 capitals are enough, and 12 where
-// the text has word boundaries; without, 30. Groups of one length are no
-// words.
+// With a list of a language searched, 20 capitals are enough, 12 where the
+// text has word boundaries, and 6 where most of its capitals stand in words
+// with small letters; without, 30. Groups of one length are no words.
 TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
     WordLists german;
     german.Add(KeyLanguage::German, "haus\nmaison\n");
@@ -344,6 +345,13 @@ TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
          &Words(), kAllKeyLanguages, KeyRecovery::kMinWordCapitals, KeyGuess::TooFewCapitals},
         {"accented capitals alone make no words", "ABCDEFGHIJKLMN \xC9 \xC0", &Words(), kAllKeyLanguages,
          KeyRecovery::kMinWordCapitals, KeyGuess::TooFewCapitals},
+        {"mixed case, one capital too few", Coded("Un jour, Deux amis et Trois chats. Quatre. Cinq.", "MAISON"),
+         &Words(), kAllKeyLanguages, KeyRecovery::kMinMixedCaseCapitals, KeyGuess::TooFewCapitals},
+        {"mixed case, no lists", Coded("Un jour, Deux amis et Trois chats. Quatre. Cinq.", "MAISON"), nullptr,
+         kAllKeyLanguages, KeyRecovery::kMinCapitals, KeyGuess::TooFewCapitals},
+        {"small letters, the capitals mostly in words of capitals",
+         Coded("LE TRESOR est dans LE jardin.", "MAISON"), &Words(), kAllKeyLanguages,
+         KeyRecovery::kMinBoundaryCapitals, KeyGuess::TooFewCapitals},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,6 +362,85 @@ TEST(KeyRecoveryWords, ListsAndBoundariesLowerTheMinimum) {
             EXPECT_EQ(guess.key, "MAISON");
         }
     }
+}
+
+// Messages as people type them, only their capitals coded: each capital is
+// read with the small letters of its word, so that a few capitals give the
+// key. Read with their capitals alone, these were all refused; their
+// letters replaced by random ones of the same case are refused.
+TEST(KeyRecoveryMixedCase, ReadsEachCapitalWithTheSmallLettersOfItsWord) {
+    const std::string french =
+        "Le train part \xE0 huit heures. Nous serons \xE0 Lyon avant midi. Pensez \xE0 prendre vos billets. Le "
+        "contr\xF4leur passera dans le wagon. Merci de votre patience. Bonne journ\xE9" "e \xE0 tous. Nous vous "
+        "attendons. Vous \xEAtes les bienvenus.";
+    const std::string english =
+        "The train leaves at eight. We will be in London before noon. Please bring your tickets. The guard will come "
+        "by soon. Thank you for your patience. Have a nice day. We are waiting for you. You are welcome.";
+    const std::string german =
+        "Der Zug f\xE4hrt um acht Uhr ab. Wir sind vor Mittag in Berlin. Bitte nehmen Sie Ihre Fahrkarten mit. Der "
+        "Schaffner kommt gleich vorbei. Danke f\xFCr Ihre Geduld.";
+    const std::string spanish =
+        "El tren sale a las ocho. Estaremos en Madrid antes del mediod\xED" "a. Por favor, traigan sus billetes. El "
+        "revisor pasar\xE1 pronto. Gracias por su paciencia. Que tengan un buen d\xED" "a. Los esperamos. Son "
+        "bienvenidos.";
+    const std::string italian =
+        "Il treno parte alle otto. Saremo a Roma prima di mezzogiorno. Per favore, portate i biglietti. Il "
+        "controllore passer\xE0 presto. Grazie per la pazienza. Buona giornata a tutti. Vi aspettiamo. Siete i "
+        "benvenuti.";
+    const struct {
+        const std::string& plain;
+        const char* key;
+        KeyLanguage language;
+    } cases[] = {
+        {french, "J", KeyLanguage::French},      {english, "LION", KeyLanguage::English},
+        {english, "K", KeyLanguage::English},    {german, "HUND", KeyLanguage::German},
+        {german, "KATZE", KeyLanguage::German},  {spanish, "GATO", KeyLanguage::Spanish},
+        {spanish, "Z", KeyLanguage::Spanish},    {italian, "HX", KeyLanguage::Italian},
+    };
+    std::mt19937 random(35);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const bool utf8 : {false, true}) {
+            const std::string coded = Coded(c.plain, c.key);
+            const KeyGuess guess = GuessWithWords(utf8 ? Cp1252ToUtf8(coded) : coded);
+            EXPECT_EQ(guess.min_capitals, KeyRecovery::kMinMixedCaseCapitals);
+            ASSERT_EQ(guess.kind, KeyGuess::Found);
+            EXPECT_EQ(guess.key, c.key);
+            EXPECT_EQ(guess.language, c.language);
+        }
+        std::string noise = c.plain;
+        for (char& ch : noise) {
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>('A' + random() % 26);
+            else if ((ch >= 'a' && ch <= 'z') || static_cast<unsigned char>(ch) >= 0xE0) ch = static_cast<char>('a' + random() % 26);
+        }
+        EXPECT_EQ(GuessWithWords(noise).kind, KeyGuess::NoLanguage) << noise;
+    }
+}
+
+// A key longer than half the coded capitals shows each of its letters once at
+// most: in mixed case, it is given only far ahead of every shorter key.
+TEST(KeyRecoveryMixedCase, RefusesKeysLongerThanHalfTheCapitalsThatLeadLittle) {
+    const std::string plain = "Je viens demain. Tu es l\xE0 ? Nous irons voir Paul et Marie. Bonne nuit.";
+    ASSERT_EQ(CapitalsIn(plain), 6u);
+    for (const char* key : {"CHEVAL", "JARDIN", "MAISON"}) {
+        SCOPED_TRACE(key);
+        const KeyGuess guess = GuessWithWords(Coded(plain, key));
+        EXPECT_TRUE(guess.kind != KeyGuess::Found || guess.key.size() <= 3) << guess.key;
+    }
+}
+
+// The best key climbed under its words may come to repeat itself: it is
+// given at its shortest period all the same. This message's key CY was
+// given as CYCY.
+TEST(KeyRecoveryMixedCase, GivesTheClimbedKeyAtItsShortestPeriod) {
+    const std::vector<std::string> messages =
+        SentenceMessages(ReadAsWritten(kTexts + "/everyday-tuning-it.txt"), kMixedCaseRows[2]);
+    const auto message = std::find_if(messages.begin(), messages.end(),
+                                      [](const std::string& m) { return m.rfind("Ugh. Questo ti", 0) == 0; });
+    ASSERT_NE(message, messages.end());
+    const KeyGuess guess = GuessWithWords(Coded(*message, "CY"));
+    ASSERT_EQ(guess.kind, KeyGuess::Found);
+    EXPECT_EQ(guess.key, "CY");
 }
 
 // One-line messages of 12 to 19 capitals, their word boundaries and accented
@@ -772,26 +859,30 @@ TEST(QuadSearch, PolishMendsNeighbouringLettersWrongTogether) {
 
 namespace {
 
-// The text as it stands: capitals coded, accented capitals in clear in
-// either encoding as the letters they fold to, anything else a boundary.
+// The text as it stands: capitals coded, accented capitals and small
+// letters in clear in either encoding as the letters they fold to, anything
+// else a boundary.
 TEST(TextSymbols, ReadsCodePage1252AndUtf8) {
     const int b = kBoundary;
     const auto plain = [](char letter) { return kPlainLetter + (letter - 'A'); };
+    const auto small = [](char letter) { return kSmallLetter + (letter - 'A'); };
     const struct {
         const char* name;
         std::string bytes;
         std::vector<int> symbols;
     } cases[] = {
-        {"capitals, a space, a small letter", "AB c", {0, 1, b, b}},
+        {"capitals, a space, a small letter", "AB c", {0, 1, b, small('C')}},
+        {"a capital inside small letters", "aBc", {small('A'), 1, small('C')}},
         {"E acute in code page 1252", "\xC9T\xC9", {plain('E'), 19, plain('E')}},
         {"E acute in UTF-8", "\xC3\x89T\xC3\x89", {plain('E'), 19, plain('E')}},
-        {"small e acute, either way", "\xE9\xC3\xA9", {b, b}},
+        {"small e acute, either way", "\xE9\xC3\xA9", {small('E'), small('E')}},
+        {"small oe ligature, either way, spelled out", "\x9C\xC5\x93", {small('O'), small('E'), small('O'), small('E')}},
         {"the multiplication sign, either way", "\xD7\xC3\x97", {b, b}},
         {"OE ligature, either way, spelled out", "\x8C\xC5\x92", {plain('O'), plain('E'), plain('O'), plain('E')}},
         {"sharp s, either way, spelled out", "\xDF\xC3\x9F", {plain('S'), plain('S'), plain('S'), plain('S')}},
         {"a surrogate's three bytes are one character, no letter", "A\xED\xA0\x80" "B", {0, b, 1}},
         {"a lead byte before a capital is code page 1252", "\xC3X", {plain('A'), 23}},
-        {"an overlong form is code page 1252", "\xE0\x80\x9F", {b, b, plain('Y')}},
+        {"an overlong form is code page 1252", "\xE0\x80\x9F", {small('A'), b, plain('Y')}},
         {"a quotation mark of three bytes", "\xE2\x80\x9F", {b}},
         {"a sequence cut at the end", "A\xC3", {0, plain('A')}},
     };

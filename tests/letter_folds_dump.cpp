@@ -16,7 +16,7 @@ int main() {
         std::string text;
         SymbolReader reader;
         const auto keep = [&](int symbol) {
-            text += symbol == kBoundary ? '_' : static_cast<char>('A' + symbol % kPlainLetter);
+            text += symbol == kBoundary ? '_' : static_cast<char>('A' + LetterOfSymbol(symbol));
         };
         for (const char byte : utf8) reader.Take(static_cast<std::uint8_t>(byte), keep);
         reader.Finish(keep);

@@ -559,6 +559,14 @@ TEST_F(TrouverCleTest, ReadsTheWordListsBesideTheProgram) {
     ASSERT_EQ(Memory().messages.size(), 1u);
     EXPECT_EQ(Memory().messages[0].text,
               "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 11 majuscules, il en faut au moins 12.");
+    // Typed as people write, most capitals in words of small letters: 6.
+    SetUp();
+    Memory().programFiles = {{"wfrench.txt", "maison\n"}};
+    Prepare("", "", Coded("Un jour, Deux amis et Trois chats. Quatre. Cinq.", "MAISON"));
+    memory::ChooseSystemCommand(*form, "Trouver la cl\xC3\xA9");
+    ASSERT_EQ(Memory().messages.size(), 1u);
+    EXPECT_EQ(Memory().messages[0].text,
+              "Le texte cod\xC3\xA9 est trop court pour trouver la cl\xC3\xA9 : 5 majuscules, il en faut au moins 6.");
 }
 
 // The upper pane, when it holds text, is tried as a crib: a piece of the

@@ -38,11 +38,12 @@ def word_fold(ch):
 
 
 def text_fold(ch):
-    """The capitals a character of upper-cased text is read as, or None where
-    it is a word boundary."""
+    """The capitals a character of a text as it stands is read as, or None
+    where it is a word boundary: a small letter reads as the capitals it
+    folds to."""
     if "A" <= ch <= "Z":
         return ch
-    return TEXT_FOLDS.get(ch)
+    return TEXT_FOLDS.get(ch) or word_fold(ch)
 
 
 def folded_word(word):

@@ -126,6 +126,46 @@ double RunTogetherGain(const QuadText& text, int language, const std::string& ke
 
 }  // namespace
 
+double WordNullGain(const QuadText& text, int language, const WordLists* lists) {
+    const unsigned char* quads = QuadsOf(text, language);
+    std::vector<std::uint8_t> plain = text.symbols;
+    const std::size_t size = plain.size();
+    double gain = 0;
+    for (std::size_t k = 0; k < text.capitals.size(); ++k) {
+        const std::size_t at = text.capitals[k];
+        const bool alone = (k == 0 || text.capitals[k - 1] + 3 < at) &&
+                           (k + 1 == text.capitals.size() || text.capitals[k + 1] > at + 3);
+        if (!alone) continue;
+        std::size_t start = at;
+        while (plain[start - 1] != kBoundary) --start;
+        std::size_t end = at + 1;
+        while (end < size && plain[end] != kBoundary) ++end;
+        double weights[26];
+        double most = -HUGE_VAL;
+        for (int x = 0; x < 26; ++x) {
+            plain[at] = static_cast<std::uint8_t>(x);
+            long long steps = 0;
+            for (std::size_t e = std::max<std::size_t>(at, 3); e <= at + 3 && e < size; ++e)
+                steps += WindowCost(quads, kBoundarySymbols, plain.data(), e);
+            weights[x] = -static_cast<double>(steps) / kQuadStepsPerNat;
+            most = std::max(most, weights[x]);
+        }
+        double all = 0;
+        double with_words = 0;
+        std::string word(end - start, 'A');
+        for (int x = 0; x < 26; ++x) {
+            plain[at] = static_cast<std::uint8_t>(x);
+            for (std::size_t i = start; i < end; ++i) word[i - start] = static_cast<char>('A' + plain[i]);
+            const double weight = std::exp(weights[x] - most);
+            all += weight;
+            with_words += weight * std::exp(GainOf(language, word, lists) / static_cast<double>(kQuadStepsPerNat));
+        }
+        plain[at] = text.symbols[at];
+        gain += std::log(with_words / all);
+    }
+    return gain;
+}
+
 double WordGain(const QuadText& text, int language, const std::string& key, const WordLists* lists) {
     if (key.empty()) return 0;
     if (text.alphabet != kBoundarySymbols) return RunTogetherGain(text, language, key, lists);

@@ -40,3 +40,12 @@ extern const WordModelTable kWordModels[kLetterModelCount];
 // and what that reading adds to their score under the order-4 letter model,
 // when it reads them better, is returned.
 double WordGain(const QuadText& text, int language, const std::string& key, const WordLists* lists);
+
+// In mixed case, what the whole words change to the null model's reading
+// (quad_text.h), in nats: for each word whose one coded capital has no other
+// within three symbols, ln of the mean of e^(the word's gain) over the 26
+// letters at the capital, each weighted as the letter model reads it there.
+// Taken from every key's WordGain, it leaves what a key's words read better
+// than the language's words read the text with that capital unknown: the
+// gain of the words that any letter there makes is not the key's.
+double WordNullGain(const QuadText& text, int language, const WordLists* lists);

@@ -16,7 +16,19 @@
 // best (on sentences of 30-59 capitals, the key the words chose was never
 // more than 4 nats behind). The words of `words` (may be null) count as
 // their language's.
+// In mixed case, the words' own share of the null model is taken from each
+// (word_model.h: WordNullGain).
 void ReadTheWords(const QuadText& text, const WordLists* words, std::vector<Candidate>& candidates);
+
+// In mixed case, the keys of one and two letters (up to max_length), each
+// read whole, words and all, scored as ReadTheWords leaves the others: there,
+// a capital's letter is told by its word more than by the letters beside it,
+// which choose the searches' keys. Each language of the set whose best
+// candidate is within kWordRunnerUp of the best of all adds its best key of
+// each length, its lead over the next best of that length as its weakest
+// letter's.
+void AddShortKeysReadAsWords(const QuadText& text, const WordLists* words, KeyLanguages languages,
+                             std::size_t max_length, std::vector<Candidate>& candidates);
 
 // The best key of a text as it stands, its free letters changed one at a
 // time under the whole reading, letters and words: climbed there, it takes

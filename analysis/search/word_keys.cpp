@@ -15,6 +15,12 @@ namespace {
 // places down, behind words that decode it to letters of the language that
 // make no word of it.
 constexpr std::size_t kWordsKept = 8;
+// In mixed case, a coded capital stands alone among letters in clear, which
+// tell its letter only as well as its word does: the letters rank the right
+// word further down, and more are kept, from further behind, for the words
+// to choose among.
+constexpr std::size_t kMixedCaseWordsKept = 64;
+constexpr double kMixedCaseWordRunnerUp = 30.0;
 
 }  // namespace
 
@@ -30,10 +36,11 @@ void SearchWordKeys(const QuadText& text, const WordLists& words, KeyLanguages l
         for (std::size_t length = WordLists::kMinLetters; length <= std::min(max_length, WordLists::kMaxLetters);
              ++length) {
             // The dearest cost that still scores within kWordRunnerUp of the best.
-            const double floor = best - kWordRunnerUp;
+            const double floor = best - (text.mixed_case ? kMixedCaseWordRunnerUp : kWordRunnerUp);
             const auto bound = static_cast<long long>(std::floor((text.null_nats - price - floor) * kQuadStepsPerNat));
             const KeySearchResult found =
-                SearchKeys(text, m, KeyEnumerator::Words(words.Words(language, length)), bound, kWordsKept);
+                SearchKeys(text, m, KeyEnumerator::Words(words.Words(language, length)), bound,
+                           text.mixed_case ? kMixedCaseWordsKept : kWordsKept);
             const std::vector<KeptKey>& kept = found.cheapest;
             for (std::size_t k = 0; k < kept.size(); ++k) {
                 Candidate candidate;

@@ -13,15 +13,35 @@ QuadText GluedText(const std::uint8_t* capitals, std::size_t n) {
     return text;
 }
 
+bool ReadsAsMixedCase(const std::uint8_t* symbols, std::size_t n) {
+    std::size_t capitals = 0;
+    std::size_t in_mixed_words = 0;
+    std::size_t word_capitals = 0;
+    bool small = false;
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i == n || symbols[i] == kBoundary) {
+            capitals += word_capitals;
+            if (small) in_mixed_words += word_capitals;
+            word_capitals = 0;
+            small = false;
+            continue;
+        }
+        word_capitals += symbols[i] < kBoundary;
+        small = small || symbols[i] >= kSmallLetter;
+    }
+    return capitals > 0 && 2 * in_mixed_words > capitals;
+}
+
 QuadText BoundaryText(const std::uint8_t* symbols, std::size_t n) {
     QuadText text;
     text.alphabet = kBoundarySymbols;
+    text.mixed_case = std::any_of(symbols, symbols + n, [](std::uint8_t s) { return s >= kSmallLetter; });
     std::size_t boundaries = 0;
     std::size_t letters = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int symbol = symbols[i];
         if (symbol < kBoundary) text.capitals.push_back(static_cast<std::uint32_t>(i));
-        text.symbols.push_back(static_cast<std::uint8_t>(symbol >= kPlainLetter ? symbol - kPlainLetter : symbol));
+        text.symbols.push_back(static_cast<std::uint8_t>(symbol == kBoundary ? symbol : LetterOfSymbol(symbol)));
         if (i >= 3) ++(symbol == kBoundary ? boundaries : letters);
     }
     // The share of boundaries that fits the text best: the null model is

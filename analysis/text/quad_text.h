@@ -2,7 +2,7 @@
 // coded capitals among them, and the model they are read under. Capitals
 // run together are read under the models of 26 letters (letter_quads.h);
 // text with word boundaries under those of 27 symbols (boundary_quads.h),
-// its boundaries and accented capitals in clear.
+// its boundaries, accented capitals and small letters in clear.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,11 @@ struct QuadText {
     // The position in `symbols` of each coded capital, in order.
     std::vector<std::uint32_t> capitals;
     int alphabet = 26;
+    // Text in mixed case, as people type it: it holds small letters.
+    bool mixed_case = false;
     // -ln P of the scored symbols (the fourth on) under the null model,
-    // every letter uniform: what a key's score is measured against.
+    // every letter uniform: what a key's score is measured against. Text in
+    // mixed case is given the null model of models/mixed_case_null.h.
     double null_nats = 0;
 };
 
@@ -28,6 +31,10 @@ struct QuadText {
 
 // Capitals (0..25) run together.
 QuadText GluedText(const std::uint8_t* capitals, std::size_t n);
+
+// Whether most coded capitals of the symbols (text_symbols.h) stand in
+// words with small letters.
+bool ReadsAsMixedCase(const std::uint8_t* symbols, std::size_t n);
 
 // Symbols as the text reader gives them (text_symbols.h), a boundary first
 // and none twice in a row. The null model knows where the boundaries are

@@ -2,8 +2,11 @@
 // boundaries: a capital A..Z is a coded letter (symbol 0..25); a capital of
 // the table of letters (codepage/letter_folds.h), one byte of code page 1252
 // or a UTF-8 character, is in clear: the letters it folds to, each as symbol
-// kPlainLetter + the letter (Œ gives O then E); anything else is a word
-// boundary (kBoundary). A byte that UTF-8 reads as no character
+// kPlainLetter + the letter (Œ gives O then E); a small letter, a..z or one
+// of the table, is in clear too, as kSmallLetter + the letters it folds to
+// (the case is kept: text typed as people write it has its coded capitals
+// inside words of small letters); anything else is a word boundary
+// (kBoundary). A byte that UTF-8 reads as no character
 // (codepage/utf8_decoder.h) is a code page 1252 character. Bytes come one at
 // a time, so that a character may be cut between two pieces of the text.
 #pragma once
@@ -20,6 +23,12 @@
 inline constexpr int kBoundary = 26;
 inline constexpr int kBoundarySymbols = 27;  // the alphabet of the models with word boundaries
 inline constexpr int kPlainLetter = 27;
+inline constexpr int kSmallLetter = kPlainLetter + 26;
+
+// The letter 0..25 of a symbol that is no boundary, coded or in clear.
+constexpr int LetterOfSymbol(int symbol) {
+    return symbol >= kSmallLetter ? symbol - kSmallLetter : symbol >= kPlainLetter ? symbol - kPlainLetter : symbol;
+}
 
 class SymbolReader {
 public:
@@ -49,9 +58,14 @@ private:
             emit(static_cast<int>(code - 'A'));
             return;
         }
-        const std::string_view fold = TextFoldOf(code);
+        std::string_view fold = TextFoldOf(code);
+        int first = kPlainLetter;
+        if (fold.empty()) {
+            fold = WordFoldOf(code);
+            first = kSmallLetter;
+        }
         if (fold.empty()) emit(kBoundary);
-        for (const char letter : fold) emit(kPlainLetter + (letter - 'A'));
+        for (const char letter : fold) emit(first + (letter - 'A'));
     }
 
     Utf8Decoder decoder_;

@@ -33,6 +33,11 @@ constexpr double kMinWordsScore = 2.0;
 // nothing). On those sentences, 2 nats halved the wrong keys given (from 1 %
 // to 0.5 %) and cost 1 key found in 100.
 constexpr double kMinWordsMargin = 2.0;
+// In mixed case, a coded capital is often the first letter of a short word
+// that another letter makes as well (« Nous/Vous », « So/To »). Set on the
+// tuning part of the everyday sentences as written, 6-80 capitals: 2.5 nats
+// gave 14 wrong keys in 1,200 where 2 gave 18, and cost 7 keys found.
+constexpr double kMixedCaseMargin = 2.5;
 // On short texts too, where the best of many keys fits random letters by
 // chance, the price of the key letters is margin enough: of 200 texts of 30
 // and of 60 random capitals, none got through (with the divergence check).
@@ -42,6 +47,10 @@ constexpr double kMinWordsMargin = 2.0;
 // noise, which shrinks with the length of the text.
 constexpr double kMaxLetterDivergence = 0.2;
 constexpr double kLetterDivergenceNoise = 40;  // divided by the capital count
+
+// What a key longer than half the coded capitals of a text in mixed case
+// must score above every shorter key.
+constexpr double kLongKeyLead = 10.0;
 
 // How far the letters of the text decoded with `key` are from the language's
 // letters: the Kullback-Leibler divergence of their frequencies, in nats.
@@ -119,10 +128,30 @@ void ListCandidates(const std::vector<Candidate>& candidates, std::size_t n, dou
 
 double MinScoreOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsScore : kMinScore; }
 
-double MinMarginOf(const QuadText& text) { return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0; }
+double MinMarginOf(const QuadText& text) {
+    if (text.mixed_case) return kMixedCaseMargin;
+    return text.alphabet == kBoundarySymbols ? kMinWordsMargin : 0;
+}
+
+double MaxDivergenceOf(const QuadText& text, std::size_t n) {
+    // In mixed case, the coded capitals are mostly the first letters of
+    // sentences and names, spread otherwise than the language's letters;
+    // the letters in clear around them keep a text of a few repeated
+    // letters from reading as anything.
+    if (text.mixed_case) return HUGE_VAL;
+    return kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
+}
+
+void DropLongKeysNotFarAhead(std::vector<Candidate>& candidates, std::size_t n, double min_score) {
+    const auto is_long = [n](const Candidate& c) { return 2 * c.key.size() > n; };
+    double shorter = min_score;
+    for (const Candidate& c : candidates)
+        if (!is_long(c)) shorter = std::max(shorter, c.score);
+    std::erase_if(candidates, [&](const Candidate& c) { return is_long(c) && c.score < shorter + kLongKeyLead; });
+}
 
 void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capitals, std::size_t n, double min_score,
-            double min_margin, KeyGuess* guess) {
+            double min_margin, double max_divergence, KeyGuess* guess) {
     const auto best = std::max_element(candidates.begin(), candidates.end(),
                                        [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     guess->language = static_cast<KeyLanguage>(best->model);
@@ -137,7 +166,7 @@ void Decide(const std::vector<Candidate>& candidates, const std::uint8_t* capita
     guess->letter_divergence = LetterDivergence(LetterModelOf(best->model), capitals, n, best->key);
     const bool refused =
         best->score < min_score || guess->margin < min_margin || (best->letter_by_letter && best->weakest_lead < min_margin) ||
-        guess->letter_divergence > kMaxLetterDivergence + kLetterDivergenceNoise / static_cast<double>(n);
+        guess->letter_divergence > max_divergence;
     guess->kind = refused ? KeyGuess::NoLanguage : KeyGuess::Found;
     if (!refused) guess->key = best->key;
     ListCandidates(candidates, n, min_score, !refused, guess);
