@@ -12,8 +12,9 @@
 // The search's budget. The fuzz target's build lowers it
 // (QUIBEX_FUZZ_BUDGET), so that many more inputs are tried a second: every
 // path is still taken, on fewer keys. kLetterStep: the first letter of a
-// pair changed by the polish, and each letter the climb under the words
-// tries, go through the alphabet in steps of this.
+// pair changed by the polish, each letter the climb under the words tries,
+// and the letters of the short keys read whole in mixed case go through the
+// alphabet in steps of this.
 #ifdef QUIBEX_FUZZ_BUDGET
 inline constexpr double kQuadExhaustiveWork = 2e4;
 inline constexpr int kQuadRestarts = 1;

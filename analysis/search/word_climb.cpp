@@ -116,7 +116,8 @@ void AddShortKeysReadAsWords(const QuadText& text, const WordLists* words, KeyLa
                     if (c.score > second.score) std::swap(second, c);
                 }
                 more = false;
-                for (std::size_t j = 0; j < length && !more; ++j) more = ++key[j] < 26 || (key[j] = 0, false);
+                for (std::size_t j = 0; j < length && !more; ++j)
+                    more = (key[j] += kLetterStep) < 26 || (key[j] = 0, false);
             }
             if (first.key.empty()) continue;
             first.weakest_lead = first.score - second.score;
